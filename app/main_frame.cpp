@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "app/command_table.h"
@@ -89,6 +90,12 @@ CMainFrame::CMainFrame(CVoskDoc* doc, QWidget* parent)
         if (!path.isEmpty()) AddRecentFile(path);
         captionFollowsDocument_ = true;
         UpdateCaption();
+    });
+    // A file with unsaved work of its own kept as a copy: that copy first.
+    connect(doc_, &CVoskDoc::FileOpened, this, [this](const QString& path) {
+        std::vector<RecoveryCopy> copies = doc_->RecoveryCopies();
+        if (std::any_of(copies.begin(), copies.end(), [&](const RecoveryCopy& copy) { return IsCopyOf(copy, path); }))
+            recoveryBar_->Offer(std::move(copies), path);
     });
     connect(doc_, &CVoskDoc::UnsavedChanged, this, [this] {
         captionFollowsDocument_ = true;
@@ -387,7 +394,8 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The document is never marked modified: closing asks nothing.
+    // The document is never marked modified: closing asks nothing, and the
+    // recovery copy of unsaved work stays for the next start.
     SaveWindowPlacement(*this, view_->Zoom());
     event->accept();
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 
 namespace vosk {
@@ -17,6 +18,11 @@ QDateTime LocalTime(std::filesystem::file_time_type time) {
 }
 
 }  // namespace
+
+bool IsCopyOf(const RecoveryCopy& copy, const QString& path) {
+    return !copy.originalPath.empty() && !path.isEmpty() &&
+           QFileInfo(QString::fromStdString(copy.originalPath)).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
 
 RecoveryBar::RecoveryBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("recoveryBar"));
@@ -37,17 +43,19 @@ RecoveryBar::RecoveryBar(QWidget* parent) : QFrame(parent) {
     connect(restore_, &QPushButton::clicked, this, [this] {
         if (copies_.empty()) return;
         const RecoveryCopy copy = copies_.front();
-        // The other copies wait for the next start: one survey at a time.
-        copies_.clear();
-        hide();
+        // The others stay on offer: restoring one of them later keeps this
+        // one's copy as any unsaved survey's.
+        copies_.erase(copies_.begin());
+        ShowCurrent();
         emit RestoreRequested(copy);
     });
     connect(discard_, &QPushButton::clicked, this, &RecoveryBar::OnDiscard);
     hide();
 }
 
-void RecoveryBar::Offer(std::vector<RecoveryCopy> copies) {
+void RecoveryBar::Offer(std::vector<RecoveryCopy> copies, const QString& open) {
     copies_ = std::move(copies);
+    std::stable_partition(copies_.begin(), copies_.end(), [&](const RecoveryCopy& copy) { return IsCopyOf(copy, open); });
     ShowCurrent();
 }
 
@@ -60,8 +68,10 @@ void RecoveryBar::ShowCurrent() {
     const QString name = copy.originalPath.empty()
                              ? QStringLiteral("無題")
                              : QFileInfo(QString::fromStdString(copy.originalPath)).fileName();
-    text_->setText(QStringLiteral("未保存のデータがあります: %1 (%2)")
-                       .arg(name, LocalTime(copy.time).toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
+    QString text = QStringLiteral("未保存のデータがあります: %1 (%2)")
+                       .arg(name, LocalTime(copy.time).toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    if (copies_.size() > 1) text += QStringLiteral(" ほか %1 件").arg(copies_.size() - 1);
+    text_->setText(text);
     show();
 }
 

@@ -13,13 +13,17 @@ class QPushButton;
 
 namespace vosk {
 
+// Whether `copy` holds unsaved work on the file `path`.
+bool IsCopyOf(const RecoveryCopy& copy, const QString& path);
+
 class RecoveryBar : public QFrame {
     Q_OBJECT
 public:
     explicit RecoveryBar(QWidget* parent = nullptr);
 
-    // Offers the first of `copies` (newest first); hidden when there is none.
-    void Offer(std::vector<RecoveryCopy> copies);
+    // Offers `copies` (newest first) one after the other, those of the file
+    // `open` (the file in the window) first; hidden when there is none.
+    void Offer(std::vector<RecoveryCopy> copies, const QString& open = QString());
     // The copy on offer, or nullptr.
     const RecoveryCopy* Current() const { return copies_.empty() ? nullptr : &copies_.front(); }
 

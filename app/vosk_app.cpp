@@ -80,7 +80,7 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
     recovery_ = std::make_unique<RecoveryStore>(std::filesystem::path(RecoveryFolder().toStdU16String()),
                                                 NewRecoverySession().toStdString());
     doc_->SetRecovery(recovery_.get());
-    frame_->Recovery()->Offer(recovery_->Others());
+    frame_->Recovery()->Offer(recovery_->Others(), doc_->PathName());
     frame_->setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
     const int keptZoom = RestoreWindowPlacement(*frame_);
     frame_->show();

@@ -57,6 +57,12 @@ CVoskDoc::CVoskDoc(QObject* parent) : QObject(parent), dialogs_(&qtDialogs_) {
     connect(&undo_, &QUndoStack::indexChanged, this, &CVoskDoc::AfterStep);
 }
 
+CVoskDoc::~CVoskDoc() {
+    // The stack empties itself as it dies, which looks like going back to
+    // the step saved: that must not take the unsaved work's copy with it.
+    disconnect(&undo_, nullptr, this, nullptr);
+}
+
 QString CVoskDoc::Title() const {
     return path_.isEmpty() ? QStringLiteral("無題") : QFileInfo(path_).fileName();
 }
@@ -67,7 +73,12 @@ void CVoskDoc::SetPathName(const QString& path) {
 }
 
 QString NewRecoverySession() {
-    return QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+    // The serial keeps two sessions of one moment apart (New twice at once).
+    static int serial = 0;
+    return QStringLiteral("%1-%2-%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(++serial);
 }
 
 void CVoskDoc::RecordChange(const QString& name, std::unique_ptr<SurveyData> before) {
@@ -114,9 +125,16 @@ bool CVoskDoc::RestoreRecovery(const RecoveryCopy& copy) {
     return true;
 }
 
-void CVoskDoc::StartNewDocument() {
-    // A survey left unsaved keeps its recovery copy; the new one writes its own.
+void CVoskDoc::LeaveSurvey() {
     if (recovery_ && HasUnsavedChanges()) recovery_->StartSession(NewRecoverySession().toStdString());
+}
+
+std::vector<RecoveryCopy> CVoskDoc::RecoveryCopies() const {
+    return recovery_ ? recovery_->Others() : std::vector<RecoveryCopy>{};
+}
+
+void CVoskDoc::StartNewDocument() {
+    LeaveSurvey();
     undo_.clear();
     path_.clear();
     modified_ = false;
@@ -143,6 +161,7 @@ void CVoskDoc::OnOpenDataSheet() {
                                       Settings().sheet.companyName)))
         return;
     SetPathName(path);
+    emit FileOpened(path);
 
     if (auto folderCp932 = Utf8ToCp932(folder.toStdString())) lastFolder.folder = *folderCp932;
     WriteLastFolderFile(Settings(), lastFolder);
@@ -155,17 +174,17 @@ bool CVoskDoc::OpenDocumentFile(const QString& path) {
                                       Settings().sheet.companyName)))
         return false;
     SetPathName(QFileInfo(path).absoluteFilePath());
+    emit FileOpened(path_);
     return true;
 }
 
 bool CVoskDoc::TakeOpened(OpenedSheet opened) {
     if (!opened.Ok()) return false;
+    LeaveSurvey();
     survey_ = std::move(*opened.survey);
     fromDtdFile_ = opened.FromDtdFile();
     modified_ = false;
     undo_.clear();
-    // The file the user chose replaces the survey: its copy is stale.
-    if (recovery_) recovery_->Discard();
     emit DocumentChanged();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QUndoStack>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/file_dialogs.h"
 #include "survey/open_data_sheet.h"
@@ -24,6 +25,7 @@ class CVoskDoc : public QObject {
     Q_OBJECT
 public:
     explicit CVoskDoc(QObject* parent = nullptr);
+    ~CVoskDoc() override;
 
     void SetFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     // Where recovery copies go; none (the default) writes none, as when
@@ -61,6 +63,9 @@ public:
     // Takes a recovery copy as the survey, bound to the file it belongs to
     // (Save writes that file); false when it could not be read.
     bool RestoreRecovery(const RecoveryCopy& copy);
+    // The copies left by other runs or other surveys of this one, newest
+    // first; none without a recovery folder.
+    std::vector<RecoveryCopy> RecoveryCopies() const;
 
     // New: the survey cleared, no path.
     void OnNewDocument();
@@ -82,6 +87,9 @@ signals:
     void DocumentChanged();
     // The path changed; `path` goes into the recent-file list.
     void PathChanged(const QString& path);
+    // A file was opened as the survey (Open, recent files, the command line,
+    // a drop): a copy of unsaved work on it is offered at once.
+    void FileOpened(const QString& path);
     // HasUnsavedChanges changed.
     void UnsavedChanged();
 
@@ -93,6 +101,10 @@ private:
     void AfterStep();
     // New's own steps: the survey cleared, no path, no steps.
     void StartNewDocument();
+    // The survey is about to be replaced by another (New, Open, a CSV
+    // import, a restored copy): unsaved changes keep their copy, and the
+    // survey that follows writes a copy of its own.
+    void LeaveSurvey();
     void SetPathName(const QString& path);
     bool WriteTo(const QString& path);
     // Takes an opened sheet as the survey; false when it was refused.

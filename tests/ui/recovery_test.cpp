@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "app/main_frame.h"
 #include "app/recovery_bar.h"
 #include "app/vosk_app.h"
+#include "app/file_dialogs.h"
 #include "app/vosk_doc.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
@@ -56,6 +59,26 @@ void TypeHeading(CMainFrame& frame, int field, const QString& text) {
     });
     frame.Action(command::kHeading)->trigger();
     QVERIFY(driven);
+}
+
+// The document's file dialogs answered from a list, as the user would pick.
+class PickedFiles : public FileDialogs {
+public:
+    std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
+    std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
+    QStringList answers;
+
+private:
+    std::optional<QString> Next() {
+        if (answers.isEmpty()) return std::nullopt;
+        return answers.takeFirst();
+    }
+};
+
+// Starts the window as the program does, on `file` or on nothing.
+bool Start(CVoskApp& app, const QString& file = QString()) {
+    int exitCode = 0;
+    return app.InitInstance(file.isEmpty() ? QStringList{"vosk"} : QStringList{"vosk", file}, exitCode);
 }
 
 }  // namespace
@@ -122,6 +145,146 @@ private slots:
         QCOMPARE(frame.windowTitle(), QString("無題 - Vosk"));
         TypeHeading(frame, heading::kSurveyName1, QStringLiteral("新しい地点"));
         QCOMPARE(CopiesIn(Folder()).size(), 2);
+    }
+
+    // Every way of leaving a changed survey that asks nothing keeps its
+    // copy: the next start offers it and 復元 brings the change back.
+    void everyWayOutKeepsTheCopyForTheNextStart_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("ｱﾌﾟﾘｹｰｼｮﾝの終了") << 0;
+        QTest::newRow("the window's close button") << 1;
+        QTest::newRow("新規作成") << 2;
+        QTest::newRow("開く another file") << 3;
+        QTest::newRow("a recent file") << 4;
+    }
+    void everyWayOutKeepsTheCopyForTheNextStart() {
+        if (qEnvironmentVariableIsSet(kChildEnv)) QSKIP("parent only");
+        QFETCH(int, way);
+        const QString file = Path("left.vkr"), other = Path("other.vkr");
+        WriteSheet(file);
+        WriteSheet(other);
+        const std::string original = Bytes(file);
+        {
+            MessageRecorder messages;
+            CVoskApp app(&messages);
+            QVERIFY(Start(app, file));
+            CMainFrame& frame = *app.MainFrame();
+            PickedFiles picked;
+            picked.answers = {other};
+            app.Document()->SetFileDialogs(&picked);
+            frame.AddRecentFile(other);
+            TypeHeading(frame, heading::kSurveyName1, QStringLiteral("閉じる前の入力"));
+            switch (way) {
+                case 0: frame.Action(command::kExit)->trigger(); break;
+                case 1: {
+                    QCloseEvent close;
+                    QApplication::sendEvent(&frame, &close);
+                    QVERIFY(close.isAccepted());
+                    break;
+                }
+                case 2: frame.Action(command::kNew)->trigger(); break;
+                case 3: frame.Action(command::kOpen)->trigger(); break;
+                case 4: frame.RecentFilesMenu()->actions().first()->trigger(); break;
+            }
+            if (way >= 3) QCOMPARE(app.Document()->PathName(), other);
+            QVERIFY(messages.texts.empty());
+        }
+        // Nothing asked, nothing written to the file.
+        QCOMPARE(Bytes(file), original);
+        QCOMPARE(CopiesIn(Folder()).size(), 1);
+
+        MessageRecorder messages;
+        CVoskApp next(&messages);
+        QVERIFY(Start(next));
+        RecoveryBar* bar = next.MainFrame()->Recovery();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->Text()->text().startsWith(QStringLiteral("未保存のデータがあります: left.vkr (")));
+        bar->RestoreButton()->click();
+        QCOMPARE(next.Document()->Survey().heading[heading::kSurveyName1], *Utf8ToCp932("閉じる前の入力"));
+        QCOMPARE(next.Document()->PathName(), file);
+    }
+
+    // Run as a child process by the next test: opens the file, types into
+    // the heading and leaves through ｱﾌﾟﾘｹｰｼｮﾝの終了 from the event loop, as
+    // the program's main does.
+    void childTypesAndExits() {
+        if (!qEnvironmentVariableIsSet(kChildEnv)) QSKIP("run as a child process only");
+        MessageRecorder quiet;
+        auto app = std::make_unique<CVoskApp>(&quiet);
+        QVERIFY(Start(*app, QString::fromLocal8Bit(qgetenv(kChildEnv))));
+        TypeHeading(*app->MainFrame(), heading::kSurveyName1, QStringLiteral("終了前に打った地点名"));
+        QTimer::singleShot(0, [&] { app->MainFrame()->Action(command::kExit)->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+        app.reset();
+        std::printf("exited\n");
+        std::fflush(stdout);
+    }
+
+    void aProcessEndedThroughExitLeavesACopy() {
+        if (qEnvironmentVariableIsSet(kChildEnv)) QSKIP("parent only");
+        const QString file = Path("exited.vkr");
+        WriteSheet(file);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildEnv, file);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"childTypesAndExits"});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(child.readAllStandardOutput().contains("exited"));
+
+        MessageRecorder messages;
+        CVoskApp app(&messages);
+        QVERIFY(Start(app));
+        app.MainFrame()->Recovery()->RestoreButton()->click();
+        QCOMPARE(app.Document()->Survey().heading[heading::kSurveyName1], *Utf8ToCp932("終了前に打った地点名"));
+        QCOMPARE(app.Document()->PathName(), file);
+    }
+
+    // Several copies: each is offered in turn, and a file that has one
+    // offers it as soon as it is opened.
+    void severalCopiesAreOfferedAndAnOpenedFileOffersItsOwn() {
+        if (qEnvironmentVariableIsSet(kChildEnv)) QSKIP("parent only");
+        const QString a = Path("a.vkr"), b = Path("b.vkr");
+        WriteSheet(a);
+        WriteSheet(b);
+        {
+            MessageRecorder messages;
+            CVoskApp app(&messages);
+            QVERIFY(Start(app, a));
+            PickedFiles picked;
+            picked.answers = {b};
+            app.Document()->SetFileDialogs(&picked);
+            TypeHeading(*app.MainFrame(), heading::kSurveyName1, QStringLiteral("A の変更"));
+            app.MainFrame()->Action(command::kOpen)->trigger();
+            TypeHeading(*app.MainFrame(), heading::kSurveyName1, QStringLiteral("B の変更"));
+        }
+        QCOMPARE(CopiesIn(Folder()).size(), 2);
+
+        MessageRecorder messages;
+        CVoskApp app(&messages);
+        // Started on a.vkr: its own copy comes first.
+        QVERIFY(Start(app, a));
+        RecoveryBar* bar = app.MainFrame()->Recovery();
+        QVERIFY(bar->Text()->text().startsWith(QStringLiteral("未保存のデータがあります: a.vkr (")));
+        QVERIFY(bar->Text()->text().endsWith(QStringLiteral(" ほか 1 件")));
+        bar->RestoreButton()->click();
+        QCOMPARE(app.Document()->Survey().heading[heading::kSurveyName1], *Utf8ToCp932("A の変更"));
+        // The other one is still on offer; restoring it keeps A's as a copy.
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->Text()->text().startsWith(QStringLiteral("未保存のデータがあります: b.vkr (")));
+        bar->RestoreButton()->click();
+        QCOMPARE(app.Document()->PathName(), b);
+        QCOMPARE(CopiesIn(Folder()).size(), 2);
+
+        // Opening a.vkr again offers the copy of its unsaved change at once.
+        QVERIFY(!bar->isVisible());
+        QVERIFY(app.Document()->OpenDocumentFile(a));
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->Text()->text().startsWith(QStringLiteral("未保存のデータがあります: a.vkr (")));
+        bar->RestoreButton()->click();
+        QCOMPARE(app.Document()->Survey().heading[heading::kSurveyName1], *Utf8ToCp932("A の変更"));
     }
 
     void undoAndRedoTakeTheCopyAlong() {
