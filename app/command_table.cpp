@@ -62,6 +62,7 @@ constexpr MenuItem kSettingsMenu[] = {
 constexpr MenuItem kHelpMenu[] = {
     {kAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A)", "", "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
     {kGuide, "操作＆ヘルプ(&H)", "", "操作方法"},
+    {kUserGuide, "ユーザーズガイド(&U)", "", "画面の写真付きの使い方をブラウザで開く"},
 };
 
 // Toolbar-only commands.

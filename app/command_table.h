@@ -38,6 +38,7 @@ inline constexpr int kEnterKey = 32786;
 inline constexpr int kSetup = 32777;
 inline constexpr int kAbout = 57664;
 inline constexpr int kGuide = 57670;
+inline constexpr int kUserGuide = 32813;
 inline constexpr int kPreviousPage = 32790;
 inline constexpr int kNextPage = 32791;
 inline constexpr int kSiteSection = 32810;

@@ -302,6 +302,7 @@ void CMainFrame::Dispatch(int id) {
         }
         case kExit: close(); break;
         case kAbout: ShowAbout(); break;
+        case kUserGuide: settings_->OnUserGuide(); break;
         case kPreviousPage: view_->OnPreviousPage(); break;
         case kNextPage: view_->OnNextPage(); break;
         default: RunDialogCommand(id); break;

@@ -1,8 +1,11 @@
 #include "app/settings_commands.h"
 
+#include <QUrl>
+
 #include "app/vosk_doc.h"
 #include "platform/drive_map.h"
 #include "platform/message_service.h"
+#include "platform/string_table.h"
 #include "settings/digits_rules.h"
 #include "settings/layout_rules.h"
 #include "settings/line_style_rules.h"
@@ -92,6 +95,16 @@ void SettingsCommands::OnSetup() {
 void SettingsCommands::OnGuide() {
     CGuideDlg dialog(settings_, Services(), parent_);
     dialog.exec();
+}
+
+void SettingsCommands::OnUserGuide() {
+    const std::filesystem::path page = UserGuideFile();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(page, ec)) {
+        ShowMessage(message::kFileNotFound, PathToUtf8(page));
+        return;
+    }
+    if (!Services().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(PathToUtf8(page))))) ShowMessage(message::kCannotRun);
 }
 
 }  // namespace vosk

@@ -30,6 +30,8 @@ public:
     void OnEnterKey();
     void OnSetup();
     void OnGuide();
+    // The user's guide in the desktop's browser.
+    void OnUserGuide();
 
 private:
     SettingsServices& Services() const;

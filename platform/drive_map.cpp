@@ -151,14 +151,31 @@ fs::path MapWindowsPath(std::string_view windowsPath) {
     return result;
 }
 
-fs::path BundledDataFolder() {
-    if (fs::path d = EnvPath("VOSK_DATA_DIR"); !d.empty()) return d;
+namespace {
+
+// share/vosk of the install the program runs from; empty when it runs from
+// a build folder.
+fs::path InstalledDataFolder() {
     std::error_code ec;
     if (fs::path exe = ExecutablePath(); !exe.empty()) {
         fs::path installed = exe.parent_path().parent_path() / "share" / "vosk";
         if (fs::exists(installed / "Sys.ndx", ec)) return installed;
     }
+    return {};
+}
+
+}  // namespace
+
+fs::path BundledDataFolder() {
+    if (fs::path d = EnvPath("VOSK_DATA_DIR"); !d.empty()) return d;
+    if (fs::path installed = InstalledDataFolder(); !installed.empty()) return installed;
     return PathFromUtf8(VOSK_SOURCE_DATA_DIR);
+}
+
+fs::path UserGuideFile() {
+    if (fs::path d = EnvPath("VOSK_GUIDE_DIR"); !d.empty()) return d / "index.html";
+    if (fs::path installed = InstalledDataFolder(); !installed.empty()) return installed / "guide" / "index.html";
+    return PathFromUtf8(VOSK_SOURCE_GUIDE_DIR) / "index.html";
 }
 
 }  // namespace vosk

@@ -39,4 +39,9 @@ std::filesystem::path MapWindowsPath(std::string_view windowsPath);
 // executable, else the source tree's data/ folder.
 std::filesystem::path BundledDataFolder();
 
+// The user's guide, index.html with its pictures beside it: in
+// $VOSK_GUIDE_DIR, else in share/vosk/guide of the install the program runs
+// from, else in the source tree's docs/guide/. It may not exist.
+std::filesystem::path UserGuideFile();
+
 }  // namespace vosk

@@ -27,6 +27,12 @@ done
 (cd "$src/data" && find . -type f | sed 's|^\.|/usr/share/vosk|') | while read -r f; do
   grep -qxF "$f" "$work/files" || fail "missing $f"
 done
+# The user's guide: its page and every picture, and each picture the page shows.
+(cd "$src/docs/guide" && find . -type f \( -name '*.html' -o -name '*.png' \) | sed 's|^\.|/usr/share/vosk/guide|') |
+  while read -r f; do
+    grep -qxF "$f" "$work/files" || fail "missing $f"
+  done
+grep -qx /usr/share/vosk/guide/index.html "$work/files" || fail "no guide page"
 stray=$(grep -v -e '/$' -e '^/usr/bin/vosk$' -e '^/usr/bin/vosk-sheet$' -e '^/usr/share/vosk/' \
   -e '^/usr/share/applications/vosk.desktop$' -e '^/usr/share/icons/hicolor/scalable/' \
   -e '^/usr/share/mime/packages/vosk.xml$' -e '^/usr/share/metainfo/' "$work/files" || true)
@@ -49,6 +55,11 @@ grep -qx 'MimeType=application/x-vosk-datasheet;' "$desktop" || fail "desktop Mi
 grep -q '^Exec=vosk %f$' "$desktop" || fail "desktop Exec"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon $icon"
+
+guide=$root/usr/share/vosk/guide
+for picture in $(grep -o 'src="[^"]*"' "$guide/index.html" | sed 's/^src="//; s/"$//'); do
+  file "$guide/$picture" | grep -q 'PNG image data' || fail "the guide shows $picture, which the package lacks"
+done
 
 mime=$root/usr/share/mime/packages/vosk.xml
 type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mime")

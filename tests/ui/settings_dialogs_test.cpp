@@ -7,13 +7,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +73,10 @@ public:
         }
         return false;
     }
+    bool OpenUrl(const QUrl& url) override {
+        urls << url;
+        return urlOpens;
+    }
     template <typename T>
     static std::optional<T> Next(std::deque<std::optional<T>>& script) {
         if (script.empty()) return std::nullopt;
@@ -86,6 +93,8 @@ public:
     bool okUntouched = false;
     QStringList startable, tried, started;
     QString startedIn;
+    QList<QUrl> urls;
+    bool urlOpens = true;
 };
 
 class SettingsDialogsTest : public QObject {
@@ -668,6 +677,62 @@ private slots:
         Click(&dialog, kOpenAndPrint);
         QCOMPARE(messages.texts, std::vector<std::string>{Text(message::kCannotRun)});
         QVERIFY(dialog.isVisible());
+    }
+
+    // The bundled guide, as a new install folder gets it, names every menu
+    // command by its caption and the tasks no menu names.
+    void bundledGuideNamesEveryCommandAndTask() {
+        const std::string bytes = Bytes(Install() / "Help.txt");
+        QVERIFY(IsValidCp932(bytes));
+        for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+            QVERIFY2(at > 0 && bytes[at - 1] == '\r', "a line ends without CR LF");
+        CGuideDlg dialog(Settings(), services_);
+        QString text;
+        for (int i = 0; i < dialog.List()->count(); ++i) text += dialog.List()->item(i)->text() + '\n';
+
+        static const QRegularExpression letter(R"(\(&?[A-Z]\)|\.\.\.$)");
+        int count = 0;
+        const Menu* menus = MenuBar(&count);
+        for (int m = 0; m < count; ++m)
+            for (int i = 0; i < menus[m].count; ++i) {
+                QString caption = QString::fromUtf8(menus[m].items[i].caption).trimmed().remove(letter).trimmed();
+                if (!caption.isEmpty()) QVERIFY2(text.contains(caption), qPrintable(caption));
+            }
+        for (const char* task : {"復元", "破棄", "Ctrl+V", "Ctrl+C", "Ctrl+Z", "Ctrl+Y", "地点ファイル", "電子納品",
+                                 "読み取り専用で開く", "vosk-sheet"})
+            QVERIFY2(text.contains(QString::fromUtf8(task)), task);
+        // Nothing typed is lost: the guide no longer tells the user to save first.
+        QVERIFY(!text.contains(QString::fromUtf8("必ず「上書き保存」")));
+    }
+
+    // ﾍﾙﾌﾟ → ユーザーズガイド hands the guide's page to the desktop's browser;
+    // run from the build folder that is the source tree's.
+    void userGuideOpensInTheDesktopsBrowser() {
+        const QUrl guide = QUrl::fromLocalFile(QStringLiteral(VOSK_SOURCE_DIR "/docs/guide/index.html"));
+        QVERIFY(QFile::exists(guide.toLocalFile()));
+        MessageRecorder messages;
+        frame_->UpdateCommandUi();
+        QVERIFY(frame_->Action(command::kUserGuide)->isEnabled());
+        frame_->Action(command::kUserGuide)->trigger();
+        QCOMPARE(services_.urls, QList<QUrl>{guide});
+        QVERIFY(messages.texts.empty());
+
+        // A browser that does not start is said.
+        services_.urlOpens = false;
+        frame_->Action(command::kUserGuide)->trigger();
+        QCOMPARE(services_.urls.size(), 2);
+        QCOMPARE(messages.texts, std::vector<std::string>{Text(message::kCannotRun)});
+    }
+
+    void missingUserGuideIsNamed() {
+        QTemporaryDir empty;
+        qputenv("VOSK_GUIDE_DIR", empty.path().toUtf8());
+        MessageRecorder messages;
+        frame_->Action(command::kUserGuide)->trigger();
+        qunsetenv("VOSK_GUIDE_DIR");
+        QVERIFY(services_.urls.isEmpty());
+        QCOMPARE(messages.texts, std::vector<std::string>{FormatMessageText(
+                                     message::kFileNotFound, (fs::path(empty.path().toStdString()) / "index.html").string())});
     }
 
     void missingHelpTextIsNamed() {

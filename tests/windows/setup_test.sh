@@ -32,10 +32,13 @@ wine "$setup" /S
 wineserver -w
 root="$drive_c/Program Files/Vosk"
 for f in bin/vosk.exe bin/vosk-sheet.exe bin/Qt6Core.dll bin/qt.conf plugins/platforms/qwindows.dll \
-         translations/qtbase_ja.qm share/vosk/Sys.ndx uninstall.exe; do
+         translations/qtbase_ja.qm share/vosk/Sys.ndx share/vosk/guide/index.html share/vosk/guide/window.png \
+         uninstall.exe; do
   [ -f "$root/$f" ] || fail "setup did not install $f"
 done
-[ -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vosk/Vosk.lnk" ] || fail "no Start menu entry"
+for entry in Vosk.lnk "Vosk ユーザーズガイド.lnk"; do
+  [ -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vosk/$entry" ] || fail "no Start menu entry $entry"
+done
 
 query() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'; }
 type=$(query 'HKLM\Software\Classes\.vkr')
@@ -69,6 +72,7 @@ wineserver -w
 sleep 2
 wineserver -w
 [ ! -e "$root/bin" ] || fail "uninstall left $root/bin"
+[ ! -e "$root/share" ] || fail "uninstall left $root/share (the data and the guide)"
 [ ! -e "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vosk" ] || fail "uninstall left the Start menu entry"
 [ -z "$(query 'HKLM\Software\Classes\Vosk.DataSheet\shell\open\command')" ] || fail "uninstall left the file type"
 echo "uninstalled: nothing left"

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -85,6 +86,8 @@ bool QtSettingsServices::StartProgram(const QString& program, const QStringList&
                                       const QString& workingFolder) {
     return StartDetachedProgram(program, arguments, workingFolder);
 }
+
+bool QtSettingsServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 SettingsServices& DefaultSettingsServices() {
     static QtSettingsServices services;
