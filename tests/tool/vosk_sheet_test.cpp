@@ -37,6 +37,52 @@ TEST_F(ToolTest, DumpsTheSampleAsJson) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(ToolTest, HelpListsTheCommandsAndExplainsEachAndVersionPrintsTheVersion) {
+    const std::vector<std::string> commands = {"dump",  "set",   "import", "export",  "check", "settings",
+                                               "pages", "render", "trace", "section", "site",  "delivery"};
+    auto linesNaming = [](const std::string& text, const std::string& command) {
+        int count = 0;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (text.compare(at, command.size() + 3, "  " + command + " ") == 0) ++count;
+            at = end + 1;
+        }
+        return count;
+    };
+    for (const char* asked : {"--help", "-h", "help"}) {
+        ToolRun r = Tool({asked});
+        EXPECT_EQ(r.status, 0) << asked;
+        EXPECT_EQ(r.err, "") << asked;
+        for (const std::string& command : commands)
+            EXPECT_EQ(linesNaming(r.out, command), 1) << asked << ": " << command << "\n" << r.out;
+    }
+    for (const std::string& command : commands) {
+        ToolRun r = Tool({"help", command});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_TRUE(r.out.starts_with("usage: vosk-sheet " + command)) << r.out;
+    }
+    // The options, and the heading fields by number with their names; a
+    // field kept only as the file holds it (3) has none.
+    for (const char* command : {"set", "import"}) {
+        ToolRun r = Tool({"help", command});
+        for (const char* shown : {"-o OUT.vkr", "--heading N=TEXT", "\n   1 調査件名1\n", "\n  16 試験深さ",
+                                  "\n  29 調査業者名\n", "\n  41 ページ 前文字\n"})
+            EXPECT_NE(r.out.find(shown), std::string::npos) << command << ": " << shown << "\n" << r.out;
+        EXPECT_EQ(r.out.find("\n   3 "), std::string::npos) << r.out;
+    }
+    EXPECT_NE(Tool({"help", "export"}).out.find("--converted-n RELATION"), std::string::npos);
+
+    ToolRun unknown = Tool({"help", "print"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with("vosk-sheet: unknown command: print\n")) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+
+    ToolRun version = Tool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vosk-sheet " VOSK_VERSION "\n");
+}
+
 TEST_F(ToolTest, DumpDecodesCp932AndCountsRows) {
     std::string f = Write("a.vkr", "$$_VSKTARVO100\r\n$$Z\r\n\x94\x53\x93\x79\r\n\"q\\\r\n"
                                    "$$A\r\n1.00,a\x81\r\n$$C\r\n3,10,10,3,\r\n,20,,,\r\n");
