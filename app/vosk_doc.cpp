@@ -277,7 +277,7 @@ void CVoskDoc::OnExportCsv() {
     QString path = *chosen;
     if (path.endsWith(QLatin1Char('.'))) path.chop(1);
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".") + kCsvExtension;
-    if (!WriteFileAtomically(FsPath(path), FormatBlowCsv(survey_))) ShowMessage(message::kSaveFailed);
+    if (!WriteFileAtomically(FsPath(path), FormatBlowCsvFile(survey_))) ShowMessage(message::kSaveFailed);
 }
 
 }  // namespace vosk

@@ -112,7 +112,8 @@ Placement PlaceAdd(const BlowRow& entry, CellGrid& grid, const AutoCalcSwitches&
     if (Refusal refused = ValidateEntryRow(row)) return {0, refused};
     int used = grid.UsedLength();
     if (used >= grid.Lines()) return {0, {message::kMaxLines}};
-    if (FindSameDepthLine(grid, kDepth, row[kDepth], used) != 0) return {0, {message::kSameDepth, "深度"}};
+    if (int same = FindSameDepthLine(grid, kDepth, row[kDepth], used); same != 0)
+        return {0, {message::kSameDepth, "深度"}, same};
     // After the last used line, so blank lines above stay blank.
     WriteLine(grid, used + 1, row);
     return {used + 1, {}};

@@ -82,7 +82,8 @@ Refusal ValidateEntryRow(const BlowRow& entry);
 // Recomputes and validates the entry and writes it into the line after the
 // last used line. Returns that line, or the refusal: 903 / 4006, 902 with
 // every line used, 908 when a line above the first blank depth has the same
-// depth. A refusal changes neither the grid nor the entry.
+// depth (that line in sameDepthLine). A refusal changes neither the grid nor
+// the entry.
 Placement PlaceAdd(const BlowRow& entry, CellGrid& grid, const AutoCalcSwitches& switches);
 
 enum class OverwriteMode {

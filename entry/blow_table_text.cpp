@@ -14,10 +14,15 @@ constexpr size_t kNone = TableLayout::kNotInLine;
 // Spreadsheet programs expect CR LF.
 constexpr std::string_view kCsvLineEnd = "\r\n";
 
+bool Names(const std::vector<std::string>& fields, const std::array<std::string_view, 6>& columns) {
+    if (fields.size() < columns.size()) return false;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (fields[i] != columns[i]) return false;
+    return true;
+}
+
 std::optional<TableLayout> ExportHeader(const std::vector<std::string>& fields) {
-    if (fields.size() < kBlowCsvColumns.size()) return std::nullopt;
-    for (size_t i = 0; i < kBlowCsvColumns.size(); ++i)
-        if (fields[i] != kBlowCsvColumns[i]) return std::nullopt;
+    if (!Names(fields, kBlowCsvColumns) && !Names(fields, kEarlierBlowCsvColumns)) return std::nullopt;
     // Δh and Nd of the file are derived again, as Add derives them.
     TableLayout layout{{1, 2, kNone, kNone, 5}, kBlowCsvColumns.size()};
     if (fields.size() > layout.width && fields[layout.width].starts_with(kConvertedNColumn)) ++layout.width;
@@ -40,13 +45,21 @@ const TableTextRules& BlowTextRules() {
     return rules;
 }
 
+namespace {
+
+BlowRow EntryOf(const std::vector<FieldText>& values) {
+    BlowRow entry;
+    for (int c = kN; c <= kRemark; ++c) entry[c] = values[static_cast<size_t>(c - 1)];
+    return entry;
+}
+
+}  // namespace
+
 TableTextResult EnterBlowText(std::string_view text, char separator, CellGrid& grid,
                               const AutoCalcSwitches& switches) {
     return EnterTableText(text, separator, BlowTextRules(), grid,
                           [&switches](const std::vector<FieldText>& values, CellGrid& cells) {
-                              BlowRow entry;
-                              for (int c = kN; c <= kRemark; ++c) entry[c] = values[static_cast<size_t>(c - 1)];
-                              return PlaceAdd(entry, cells, switches);
+                              return PlaceAdd(EntryOf(values), cells, switches);
                           });
 }
 
@@ -61,10 +74,21 @@ BlowCsvImport ImportBlowCsv(std::string_view bytes) {
     // switches on whatever the window's switches are.
     CellGrid grid(kBlowRowCount, kBlowFieldCount);
     const AutoCalcSwitches switches{true, true};
-    TableTextResult entered = EnterBlowText(text, ',', grid, switches);
+    FieldText lastDepth;  // of the line refused, when it is refused
+    TableTextResult entered = EnterTableText(text, TableSeparator(text), BlowTextRules(), grid,
+                                             [&](const std::vector<FieldText>& values, CellGrid& cells) {
+                                                 const BlowRow entry = EntryOf(values);
+                                                 lastDepth = entry[kDepth];
+                                                 return PlaceAdd(entry, cells, switches);
+                                             });
     if (!entered.Ok()) {
         result.refusedLine = entered.refusedLine;
-        result.refusal = std::move(entered.refusal);
+        // The dialog's advice to overwrite does not fit a file: name the
+        // line that already has the depth.
+        result.refusal = entered.sameDepthLine != 0
+                             ? FormatMessageText(message::kSameDepthInCsv, Cp932ToUtf8(lastDepth),
+                                                 std::to_string(entered.sameDepthLine))
+                             : std::move(entered.refusal);
         return result;
     }
     auto survey = std::make_unique<SurveyData>();
@@ -90,6 +114,10 @@ std::string FormatBlowCsv(const SurveyData& survey, const NRelation* relation, s
         csv += kCsvLineEnd;
     }
     return csv;
+}
+
+std::string FormatBlowCsvFile(const SurveyData& survey, const NRelation* relation, std::string_view relationText) {
+    return std::string(kUtf8Bom) + FormatBlowCsv(survey, relation, relationText);
 }
 
 std::string BlowLinesAsText(const CellGrid& grid, const std::vector<int>& lines) {

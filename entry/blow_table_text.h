@@ -18,17 +18,21 @@
 
 namespace vosk {
 
-// The columns export writes; a text with this header gives N, depth and
-// remark from columns 2, 3 and 6, so an exported table reads back.
-inline constexpr std::array<std::string_view, 6> kBlowCsvColumns = {"depth (m)", "N",  "h (cm)",
-                                                                    "Δh (cm)",   "Nd", "remark"};
+// The columns export writes, named as the report sheet names them; a text
+// with this header gives N, depth and remark from columns 2, 3 and 6, so an
+// exported table reads back.
+inline constexpr std::array<std::string_view, 6> kBlowCsvColumns = {
+    "深度 (m)", "打撃回数 N", "貫入深さ h (cm)", "貫入量 Δh (cm)", "Nd", "記事"};
+// The same columns as export named them before, still read.
+inline constexpr std::array<std::string_view, 6> kEarlierBlowCsvColumns = {"depth (m)", "N",  "h (cm)",
+                                                                           "Δh (cm)",   "Nd", "remark"};
 
 // The heading of the converted N column export adds last: this text, the
 // relation and ")". Reading passes over it as over Δh and Nd.
 inline constexpr std::string_view kConvertedNColumn = "換算N (N=";
 
 // The rules of a blow table text: without a header N, depth, remark (three
-// fields); after export's header its columns; a first line with text in a
+// fields); after export's header (either naming) its columns; a first line with text in a
 // fourth or fifth field is read as the grid's columns (N, depth, Δh, Nd,
 // remark), as the grid copies them. A first line whose depth is text is a
 // header and is passed over.
@@ -49,9 +53,11 @@ struct BlowCsvImport {
 };
 
 // A new survey whose blow table is the CSV file's bytes (UTF-8, or CP932
-// as Japanese spreadsheets save it): each line entered as the blow-count
-// dialog's Add enters it on a new survey (both switches on), then stored
-// as its OK stores it. The heading is empty.
+// as Japanese spreadsheets save it; fields between commas or tabs, as
+// TableSeparator tells): each line entered as the blow-count dialog's Add
+// enters it on a new survey (both switches on), then stored as its OK
+// stores it. The heading is empty. A depth given twice is refused naming
+// the earlier line, since a file has no Overwrite.
 BlowCsvImport ImportBlowCsv(std::string_view bytes);
 
 // The blow table as UTF-8 CSV with CR LF: export's header, then one line
@@ -60,6 +66,10 @@ BlowCsvImport ImportBlowCsv(std::string_view bytes);
 // headed with `relationText`.
 std::string FormatBlowCsv(const SurveyData& survey, const NRelation* relation = nullptr,
                           std::string_view relationText = {});
+// The same as a file's bytes: after UTF-8's byte-order mark, without which
+// a spreadsheet program opening it by double-click reads the code page.
+std::string FormatBlowCsvFile(const SurveyData& survey, const NRelation* relation = nullptr,
+                              std::string_view relationText = {});
 
 // Grid lines as the grid copies them: all five cells, tab-separated.
 std::string BlowLinesAsText(const CellGrid& grid, const std::vector<int>& lines);

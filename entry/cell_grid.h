@@ -21,6 +21,8 @@ namespace vosk {
 struct Placement {
     int line = 0;
     Refusal refusal;
+    // With refusal 908: the line that holds the same depth.
+    int sameDepthLine = 0;
 };
 
 class CellGrid {

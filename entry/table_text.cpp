@@ -34,6 +34,8 @@ TableTextResult EnterTableText(std::string_view text, char separator, const Tabl
     int number = 0;
     std::vector<std::string> fields;
     std::string problem;
+    // The text line each grid line came from, 0 for a line the grid held.
+    std::vector<int> textLineOf(static_cast<size_t>(grid.Lines()) + 1, 0);
     auto refuse = [&](std::string why) {
         result.refusedLine = number;
         result.refusal = std::move(why);
@@ -69,7 +71,12 @@ TableTextResult EnterTableText(std::string_view text, char separator, const Tabl
             values.push_back(std::move(check.bytes));
         }
         const Placement placed = add(values, working);
-        if (placed.line == 0) return refuse(FormatMessageText(placed.refusal.id, placed.refusal.arg));
+        if (placed.line == 0) {
+            if (placed.sameDepthLine > 0 && placed.sameDepthLine < static_cast<int>(textLineOf.size()))
+                result.sameDepthLine = textLineOf[static_cast<size_t>(placed.sameDepthLine)];
+            return refuse(FormatMessageText(placed.refusal.id, placed.refusal.arg));
+        }
+        if (placed.line < static_cast<int>(textLineOf.size())) textLineOf[static_cast<size_t>(placed.line)] = number;
         ++result.entered;
         result.gridLines.push_back(placed.line);
         return true;

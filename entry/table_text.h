@@ -45,6 +45,9 @@ struct TableTextResult {
     int entered = 0;
     int refusedLine = 0;
     std::string refusal;
+    // Refused for a depth an earlier line of the text holds: that line's
+    // number in the text; 0 otherwise, or when the grid held it before.
+    int sameDepthLine = 0;
     // The grid lines the entered lines went to, in text order.
     std::vector<int> gridLines;
     bool Ok() const { return refusedLine == 0; }

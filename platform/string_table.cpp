@@ -39,6 +39,7 @@ constexpr Entry kStrings[] = {
     {4105, "貼り付けの %1 行目を追加できません。貼り付けた行はどれも追加していません。"},
     {4106, "CSV の %1 行目を取り込めません。何も取り込んでいません。"},
     {4107, "入力欄に、表に追加していない行があります。\n追加してから確定しますか？\n(いいえ: 追加せずに確定、キャンセル: 入力に戻る)"},
+    {4108, "同じ深度 (%1 cm) のデータが %2 行目にあります。"},
     {32792, "簡易動的コーン試験「Vosk」のデータではありません"},
     {32795, "ファイルが見つかりません\n( %1 )"},
     {61712, "整数を入力してください。"},
@@ -55,6 +56,16 @@ std::string_view MessageText(int id) {
 std::string FormatMessageText(int id, std::string_view arg) {
     std::string text(MessageText(id));
     if (auto pos = text.find("%1"); pos != std::string::npos) text.replace(pos, 2, arg);
+    return text;
+}
+
+std::string FormatMessageText(int id, std::string_view arg, std::string_view arg2) {
+    std::string text(MessageText(id));
+    // Both places are found in the string itself, never in a given word.
+    auto first = text.find("%1"), second = text.find("%2");
+    if (second != std::string::npos && (first == std::string::npos || second > first)) text.replace(second, 2, arg2);
+    if (first != std::string::npos) text.replace(first, 2, arg);
+    if (second != std::string::npos && first != std::string::npos && second < first) text.replace(second, 2, arg2);
     return text;
 }
 

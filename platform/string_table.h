@@ -36,6 +36,8 @@ inline constexpr int kTextAfterQuote = 4103;       // "欄を閉じる二重引�
 inline constexpr int kNotUtf8OrCp932 = 4104;       // "UTF-8 でも Shift_JIS (CP932) でもない ..."
 inline constexpr int kPasteLineRefused = 4105;     // "貼り付けの %1 行目を追加できません。..."
 inline constexpr int kCsvLineRefused = 4106;       // "CSV の %1 行目を取り込めません。..."
+// A CSV file cannot be overwritten as the grid can: 908 names the line instead.
+inline constexpr int kSameDepthInCsv = 4108;       // "同じ深度 (%1 cm) のデータが %2 行目にあります。"
 // OK of a grid dialog whose entry fields hold a line not in the grid.
 inline constexpr int kEntryNotAdded = 4107;        // "入力欄に、表に追加していない行があります。..."
 inline constexpr int kNotADataSheet = 32792;       // "簡易動的コーン試験「Vosk」のデータではありません"
@@ -48,5 +50,7 @@ std::string_view MessageText(int id);
 
 // The text of string `id` with `arg` in place of %1 (the blanks around %1 stay).
 std::string FormatMessageText(int id, std::string_view arg = {});
+// The same with `arg2` in place of %2.
+std::string FormatMessageText(int id, std::string_view arg, std::string_view arg2);
 
 }  // namespace vosk

@@ -7,12 +7,6 @@
 #include "survey/text_lines.h"
 
 namespace vosk {
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-}  // namespace
-
 bool IsValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
@@ -60,7 +54,24 @@ bool DecodeCsvText(std::string_view bytes, std::string& utf8) {
     return true;
 }
 
-char TableSeparator(std::string_view text) { return text.find('\t') != std::string_view::npos ? '\t' : ','; }
+char TableSeparator(std::string_view text) {
+    char separator = ',';
+    ForEachLine(text, [&separator](std::string_view raw) {
+        const std::string_view line = StripLineEnd(raw);
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) return true;
+        // A tab inside a quoted field is text, as a comma is in a spreadsheet's tabs.
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            if (c == '\t' && !quoted) {
+                separator = '\t';
+                break;
+            }
+        }
+        return false;
+    });
+    return separator;
+}
 
 std::string_view WithoutLastLineEnd(std::string_view text) { return StripLineEnd(text); }
 

@@ -10,6 +10,11 @@
 
 namespace vosk {
 
+// The byte-order mark of UTF-8: a spreadsheet program opening a CSV file by
+// double-click reads it as UTF-8 only with this mark, else as the system's
+// code page.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // True when `bytes` is UTF-8 as a spreadsheet writes it: no overlong forms,
 // no surrogates.
 bool IsValidUtf8(std::string_view bytes);
@@ -19,8 +24,9 @@ bool IsValidUtf8(std::string_view bytes);
 // it is neither, or a BOM is followed by bytes that are not UTF-8.
 bool DecodeCsvText(std::string_view bytes, std::string& utf8);
 
-// The separator of a pasted or read table: a tab when the text holds one
-// (a spreadsheet's copy), else a comma.
+// The separator of a pasted or read table: a tab when the first line with
+// text holds one outside double quotes (a spreadsheet's copy, or its rows
+// saved as text), else a comma.
 char TableSeparator(std::string_view text);
 
 // `text` without the line end of its last line, if it has one.

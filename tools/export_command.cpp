@@ -1,6 +1,7 @@
 // vosk-sheet export FILE.vkr [-o OUT.csv] [--converted-n RELATION]: the blow
-// table as UTF-8 CSV for spreadsheet programs, with the converted N last
-// when asked for (the window's CSV export is the same rule).
+// table as UTF-8 CSV for spreadsheet programs (a file with a byte-order
+// mark), with the converted N last when asked for (the window's CSV export
+// is the same rule).
 
 #include <cstdio>
 #include <memory>
@@ -40,12 +41,14 @@ int ExportCommand(const std::vector<std::string>& args) {
     int version = 0;
     if (int rc = ReadSheetFile(input, *survey, version); rc != kDone) return rc;
 
-    const std::string csv = FormatBlowCsv(*survey, relation ? &*relation : nullptr, relationText);
+    const NRelation* converted = relation ? &*relation : nullptr;
     if (output.empty()) {
+        // A pipe's reader wants the text alone; only a file carries the mark.
+        const std::string csv = FormatBlowCsv(*survey, converted, relationText);
         std::fwrite(csv.data(), 1, csv.size(), stdout);
         return kDone;
     }
-    if (!WriteFileAtomically(PathFromUtf8(output), csv)) {
+    if (!WriteFileAtomically(PathFromUtf8(output), FormatBlowCsvFile(*survey, converted, relationText))) {
         ShowMessage(message::kSaveFailed);
         return kFileError;
     }

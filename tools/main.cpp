@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage("no command");
     const std::string command = args.front();
     args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") return HelpCommand(args);
+    if (command == "--version") return VersionCommand();
     if (command == "dump") return DumpCommand(args);
     if (command == "set") return SetCommand(args);
     if (command == "import") return ImportCommand(args);

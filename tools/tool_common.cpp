@@ -106,32 +106,6 @@ int ParsePositionList(const std::string& value, std::vector<double>& at) {
     }
 }
 
-int Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "vosk-sheet: %s\n"
-                 "usage:\n"
-                 "  vosk-sheet dump FILE.vkr\n"
-                 "  vosk-sheet set FILE.vkr [-o OUT.vkr] [--heading N=TEXT]...\n"
-                 "  vosk-sheet import FILE.csv -o OUT.vkr [--heading N=TEXT]...\n"
-                 "  vosk-sheet export FILE.vkr [-o OUT.csv] [--converted-n RELATION]\n"
-                 "  vosk-sheet check FILE.vkr [FILE.vkr ...] [--json]\n"
-                 "  vosk-sheet settings\n"
-                 "  vosk-sheet pages FILE.vkr\n"
-                 "  vosk-sheet render FILE.vkr [FILE.vkr ...] -o OUT.pdf [--dpi D]\n"
-                 "  vosk-sheet render FILE.vkr -o OUT.png|OUT.svg [--page N] [--dpi D]\n"
-                 "  vosk-sheet trace FILE.vkr [--page N] [--dpi D]\n"
-                 "  vosk-sheet section FILE.vkr ... -o OUT.pdf|OUT.svg|OUT.png [--at X1,X2,...]\n"
-                 "                     [--threshold T] [--by-depth] [--dpi D]\n"
-                 "  vosk-sheet section FILE.vkr ... --json [--at X1,X2,...] [--threshold T] [--by-depth]\n"
-                 "  vosk-sheet site NEW.vks FILE.vkr ... [--at X1,X2,...] [--client TEXT] [--datum CODE]\n"
-                 "                  [--threshold T] [--by-depth]\n"
-                 "  vosk-sheet delivery SITE.vks -o DIR [--first-site N] [--replace]\n"
-                 "  vosk-sheet delivery FILE.vkr ... -o DIR [--client TEXT] [--datum CODE] [--first-site N] [--replace]\n"
-                 "  (section and delivery take site files wherever they take data sheets)\n",
-                 problem.c_str());
-    return kUsage;
-}
-
 namespace {
 
 // "N=TEXT" with N from 1 to 70.

@@ -26,6 +26,7 @@ int WriteSheetFile(const std::string& path, SurveyData& survey);
 // heading of `survey`; messages go to stderr.
 void LoadToolSettings(SurveyData& survey);
 
+// Prints the problem and the list of commands on stderr; returns kUsage.
 int Usage(const std::string& problem);
 
 // Reads a data sheet and loads the settings for drawing it, as the view
@@ -64,6 +65,10 @@ int ParsePositionList(const std::string& value, std::vector<double>& at);
 // kDone, or kUsage after printing why a file is refused.
 int ReadSiteInputs(const std::vector<std::string>& files, Site& site, bool& siteFileGiven);
 
+// The list of commands, or one command's arguments and options, on stdout.
+int HelpCommand(const std::vector<std::string>& args);
+// The program's version on stdout.
+int VersionCommand();
 int DumpCommand(const std::vector<std::string>& args);
 int SetCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);

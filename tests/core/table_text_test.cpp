@@ -70,6 +70,9 @@ TEST(TableText, SplitsLinesBetweenCommasOrTabsWithQuotedFields) {
     EXPECT_EQ(QuoteTableField("x\ty\"", '\t'), "\"x\ty\"\"\"");
     EXPECT_EQ(TableSeparator("5,10\t3"), '\t');
     EXPECT_EQ(TableSeparator("5,10\n3,20"), ',');
+    // The first line with text decides; a tab in quotes or further down is text.
+    EXPECT_EQ(TableSeparator("\r\n5,10,\"a\tb\"\n3,20,c\td"), ',');
+    EXPECT_EQ(TableSeparator("\n5\t10\t\"a,b\"\n"), '\t');
     EXPECT_TRUE(IsSeveralLines("5\t10\r\n3\t20"));
     EXPECT_FALSE(IsSeveralLines("5\t10\r\n"));
     EXPECT_EQ(WithoutLastLineEnd("5\r\n"), "5");

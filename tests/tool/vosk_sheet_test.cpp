@@ -37,6 +37,52 @@ TEST_F(ToolTest, DumpsTheSampleAsJson) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(ToolTest, HelpListsTheCommandsAndExplainsEachAndVersionPrintsTheVersion) {
+    const std::vector<std::string> commands = {"dump",  "set",   "import", "export",  "check", "settings",
+                                               "pages", "render", "trace", "section", "site",  "delivery"};
+    auto linesNaming = [](const std::string& text, const std::string& command) {
+        int count = 0;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (text.compare(at, command.size() + 3, "  " + command + " ") == 0) ++count;
+            at = end + 1;
+        }
+        return count;
+    };
+    for (const char* asked : {"--help", "-h", "help"}) {
+        ToolRun r = Tool({asked});
+        EXPECT_EQ(r.status, 0) << asked;
+        EXPECT_EQ(r.err, "") << asked;
+        for (const std::string& command : commands)
+            EXPECT_EQ(linesNaming(r.out, command), 1) << asked << ": " << command << "\n" << r.out;
+    }
+    for (const std::string& command : commands) {
+        ToolRun r = Tool({"help", command});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_TRUE(r.out.starts_with("usage: vosk-sheet " + command)) << r.out;
+    }
+    // The options, and the heading fields by number with their names; a
+    // field kept only as the file holds it (3) has none.
+    for (const char* command : {"set", "import"}) {
+        ToolRun r = Tool({"help", command});
+        for (const char* shown : {"-o OUT.vkr", "--heading N=TEXT", "\n   1 調査件名1\n", "\n  16 試験深さ",
+                                  "\n  29 調査業者名\n", "\n  41 ページ 前文字\n"})
+            EXPECT_NE(r.out.find(shown), std::string::npos) << command << ": " << shown << "\n" << r.out;
+        EXPECT_EQ(r.out.find("\n   3 "), std::string::npos) << r.out;
+    }
+    EXPECT_NE(Tool({"help", "export"}).out.find("--converted-n RELATION"), std::string::npos);
+
+    ToolRun unknown = Tool({"help", "print"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with("vosk-sheet: unknown command: print\n")) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+
+    ToolRun version = Tool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vosk-sheet " VOSK_VERSION "\n");
+}
+
 TEST_F(ToolTest, DumpDecodesCp932AndCountsRows) {
     std::string f = Write("a.vkr", "$$_VSKTARVO100\r\n$$Z\r\n\x94\x53\x93\x79\r\n\"q\\\r\n"
                                    "$$A\r\n1.00,a\x81\r\n$$C\r\n3,10,10,3,\r\n,20,,,\r\n");
@@ -212,7 +258,7 @@ TEST_F(ToolTest, ImportRefusalNamesTheLineAndWritesNothing) {
         int line;
         std::string message;  // empty: the tool's own wording, not checked
     } cases[] = {
-        {"same depth", "N,h\n5,10\n6,20\n7,10\n", 4, FormatMessageText(908, "深度")},
+        {"same depth", "N,h\n5,10\n6,20\n\n7,10.0\n", 5, "同じ深度 (10.0 cm) のデータが 2 行目にあります。"},
         {"depth out of range", "5,1000000\n5,1000000.5\n", 2, std::string(MessageText(4006))},
         {"no depth", "N,h\n5,,x\n", 2, std::string(MessageText(903))},
         {"101 lines", hundredAndOne, 101, std::string(MessageText(902))},
@@ -240,10 +286,41 @@ TEST_F(ToolTest, ImportRefusalNamesTheLineAndWritesNothing) {
     EXPECT_EQ(Tool({"import", Write("ok.csv", "5,10\n")}).status, 2);  // no -o
 }
 
+TEST_F(ToolTest, ImportTakesTabsAsPasteDoes) {
+    // A spreadsheet's rows saved as text: tabs, a remark holding a comma.
+    std::string out = (dir_ / "out.vkr").string();
+    ToolRun r = Tool({"import", Write("in.txt", "回数\t深さ\t記事\r\n5\t10\t礫, 多い\r\n3\t20\t\r\n"), "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(BlowSection(ReadFileBytes(out).value()), "$$C\r\n5,10,10,5,\"" + *Utf8ToCp932("礫, 多い") + "\"\r\n3,20,10,3,\r\n");
+
+    // Commas whose quoted remark holds a tab stay commas.
+    r = Tool({"import", Write("in.csv", "5,10,\"a\tb\"\r\n3,20\r\n"), "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(BlowSection(ReadFileBytes(out).value()), "$$C\r\n5,10,10,5,a\tb\r\n3,20,10,3,\r\n");
+}
+
+TEST_F(ToolTest, ImportReadsEitherExportHeaderWithOrWithoutBomAndInCp932) {
+    // Δh and Nd of the file (99) are derived again; N, depth and remark are
+    // taken from the header's columns.
+    const std::string rows = "0.10,5,10,99,99,礫\r\n0.25,3,25,99,99,\r\n";
+    const std::string headers[] = {"深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事\r\n",
+                                   "depth (m),N,h (cm),Δh (cm),Nd,remark\r\n"};
+    for (const std::string& header : headers) {
+        for (const std::string& bytes : {header + rows, "\xEF\xBB\xBF" + header + rows, *Utf8ToCp932(header + rows)}) {
+            std::string out = (dir_ / "out.vkr").string();
+            ToolRun r = Tool({"import", Write("in.csv", bytes), "-o", out});
+            ASSERT_EQ(r.status, 0) << header << r.err;
+            EXPECT_EQ(BlowSection(ReadFileBytes(out).value()),
+                      "$$C\r\n5,10,10,5," + *Utf8ToCp932("礫") + "\r\n3,25,15,2,\r\n") << header;
+        }
+    }
+}
+
 TEST_F(ToolTest, ExportWritesTheBlowRowsAsCsv) {
     ToolRun sample = Tool({"export", Sample()});
     ASSERT_EQ(sample.status, 0) << sample.err;
-    EXPECT_TRUE(sample.out.starts_with("depth (m),N,h (cm),Δh (cm),Nd,remark\r\n0.12,1,12,12,0.833333,\r\n"))
+    // Standard output without a byte-order mark, a file with one.
+    EXPECT_TRUE(sample.out.starts_with("深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事\r\n0.12,1,12,12,0.833333,\r\n"))
         << sample.out.substr(0, 80);
     EXPECT_NE(sample.out.find("\r\n0.70,0,70,20,0,自沈\r\n"), std::string::npos);
 
@@ -254,7 +331,7 @@ TEST_F(ToolTest, ExportWritesTheBlowRowsAsCsv) {
     ToolRun r = Tool({"export", sheet, "-o", out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ReadFileBytes(out), "depth (m),N,h (cm),Δh (cm),Nd,remark\r\n0.10,5,10,10,5,\"a,b\"\r\n"
+    EXPECT_EQ(ReadFileBytes(out), "\xEF\xBB\xBF深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事\r\n0.10,5,10,10,5,\"a,b\"\r\n"
                                   "1.25,3,125,10,3,\r\n");
 
     EXPECT_EQ(Tool({"export", Write("x.vkr", "hello\r\n")}).status, 3);
@@ -271,7 +348,9 @@ TEST_F(ToolTest, ImportReadsBackWhatExportWrote) {
         ASSERT_EQ(Tool({"export", sheet, "-o", csv}).status, 0) << sheet;
         ToolRun imported = Tool({"import", csv, "-o", back});
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(Tool({"export", back}).out, ReadFileBytes(csv)) << sheet;
+        const std::string again = (dir_ / "again.csv").string();
+        ASSERT_EQ(Tool({"export", back, "-o", again}).status, 0);
+        EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(csv)) << sheet;
     }
 }
 
@@ -450,7 +529,7 @@ TEST_F(ToolTest, ExportAddsTheConvertedNAndImportReadsItBack) {
     const std::string csv = (dir_ / "n.csv").string();
     ToolRun r = Tool({"export", sheet, "-o", csv, "--converted-n", "nd/1.5"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFileBytes(csv), "depth (m),N,h (cm),Δh (cm),Nd,remark,換算N (N=nd/1.5)\r\n"
+    EXPECT_EQ(ReadFileBytes(csv), "\xEF\xBB\xBF深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事,換算N (N=nd/1.5)\r\n"
                                   "0.10,5,10,10,5,,3.33\r\n0.13,5,13,3,16.6667,,11.11\r\n0.20,2,20,7,,,\r\n");
     EXPECT_NE(Tool({"export", sheet, "--converted-n", "1+0.5*nd"}).out.find(",16.6667,,9.33\r\n"), std::string::npos);
 
@@ -458,7 +537,7 @@ TEST_F(ToolTest, ExportAddsTheConvertedNAndImportReadsItBack) {
     ToolRun imported = Tool({"import", csv, "-o", back});
     ASSERT_EQ(imported.status, 0) << imported.err;
     // Import derives what the sheet left empty, as Add does.
-    EXPECT_EQ(Tool({"export", back}).out, "depth (m),N,h (cm),Δh (cm),Nd,remark\r\n0.10,5,10,10,5,\r\n"
+    EXPECT_EQ(Tool({"export", back}).out, "深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事\r\n0.10,5,10,10,5,\r\n"
                                           "0.13,5,13,3,16.6667,\r\n0.20,2,20,7,2.85714,\r\n");
 
     ToolRun bad = Tool({"export", sheet, "--converted-n", "nd*1.5"});

@@ -365,7 +365,7 @@ private slots:
         dialogs_.answers = {Path("bad.csv"), Path("bytes.csv"), Path("missing.csv")};
         for (int i = 0; i < 3; ++i) frame_->Action(command::kImportCsv)->trigger();
         QCOMPARE(messages.texts,
-                 (std::vector<std::string>{FormatMessageText(4106, "3") + "\n" + FormatMessageText(908, "深度"),
+                 (std::vector<std::string>{FormatMessageText(4106, "3") + "\n同じ深度 (10 cm) のデータが 2 行目にあります。",
                                            std::string(MessageText(4104)),
                                            FormatMessageText(32795, Path("missing.csv").toStdString())}));
         QVERIFY(dialogs_.lastFilter.startsWith("CSV ファイル(*.csv)|*.csv|"));
@@ -384,12 +384,12 @@ private slots:
         QCOMPARE(CountBlowRows(doc_->Survey()), 2);
         QCOMPARE(frame_->Action(command::kUndo)->text(), QString("元に戻す: CSV の取り込み"));
 
-        // Export: the tool's CSV, .csv added to a name without extension.
+        // Export: the tool's CSV file, with the byte-order mark a spreadsheet
+        // opened by double-click needs; .csv added to a name without extension.
         dialogs_.answers = {Path("out")};
         frame_->Action(command::kExportCsv)->trigger();
-        QCOMPARE(Bytes(Path("out.csv")), FormatBlowCsv(doc_->Survey()));
-        QCOMPARE(Bytes(Path("out.csv")),
-                 std::string("depth (m),N,h (cm),Δh (cm),Nd,remark\r\n0.10,5,10,10,5,\r\n0.25,3,25,15,2,自沈\r\n"));
+        QCOMPARE(Bytes(Path("out.csv")), std::string("\xEF\xBB\xBF深度 (m),打撃回数 N,貫入深さ h (cm),貫入量 Δh (cm),Nd,記事\r\n"
+                                                     "0.10,5,10,10,5,\r\n0.25,3,25,15,2,自沈\r\n"));
 
         // The import is one step: undo gives the empty new document.
         frame_->Action(command::kUndo)->trigger();
