@@ -145,7 +145,8 @@ void CMainFrame::SetSettingsServices(SettingsServices* services) { settings_->Se
 void CMainFrame::UpdateCaption() {
     // An asterisk after the name while changes are unsaved.
     const QString mark = doc_->HasUnsavedChanges() ? QStringLiteral("*") : QString();
-    if (captionFollowsDocument_) setWindowTitle(doc_->Title() + mark + QStringLiteral(" - Vosk"));
+    const QString readOnly = doc_->IsReadOnly() ? QStringLiteral(" [読み取り専用]") : QString();
+    if (captionFollowsDocument_) setWindowTitle(doc_->Title() + mark + readOnly + QStringLiteral(" - Vosk"));
 }
 
 void CMainFrame::CreateMenus() {

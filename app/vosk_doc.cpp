@@ -118,6 +118,7 @@ bool CVoskDoc::RestoreRecovery(const RecoveryCopy& copy) {
     // The copy is now this run's: written again under its session, the old
     // one gone, so a second crash still loses nothing.
     SetPathName(QString::fromStdString(copy.originalPath));
+    BindRestoredFile();
     // Unsaved, with no step back to what the file holds.
     undo_.resetClean();
     KeepRecoveryOf(survey_);
@@ -137,6 +138,7 @@ void CVoskDoc::StartNewDocument() {
     LeaveSurvey();
     undo_.clear();
     path_.clear();
+    UnbindFile();
     modified_ = false;
     fromDtdFile_ = false;
     ClearSurvey(survey_);
@@ -157,9 +159,7 @@ void CVoskDoc::OnOpenDataSheet() {
     qsizetype nameAt = path.size() - QFileInfo(path).fileName().size();
     QString folder = nameAt >= 1 ? path.left(nameAt - 1) : startFolder;
 
-    if (!TakeOpened(OpenDataSheetFile(FsPath(path), path.toStdString(), ReadPath::OpenCommand,
-                                      Settings().sheet.companyName)))
-        return;
+    if (!OpenUnderLock(path, ReadPath::OpenCommand)) return;
     SetPathName(path);
     emit FileOpened(path);
 
@@ -170,12 +170,59 @@ void CVoskDoc::OnOpenDataSheet() {
 bool CVoskDoc::OpenDocumentFile(const QString& path) {
     // A refused file is a failed open: it is never bound to the document,
     // so no later Save can write over it.
-    if (!TakeOpened(OpenDataSheetFile(FsPath(path), path.toStdString(), ReadPath::Framework,
-                                      Settings().sheet.companyName)))
-        return false;
-    SetPathName(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!OpenUnderLock(absolute, ReadPath::Framework)) return false;
+    SetPathName(absolute);
     emit FileOpened(path_);
     return true;
+}
+
+bool CVoskDoc::OpenUnderLock(const QString& path, ReadPath how) {
+    std::optional<OpenClaim> claim;
+    std::error_code ec;
+    if (lock_.Held() && std::filesystem::equivalent(lock_.File(), FsPath(path), ec))
+        claim.emplace();  // opened again here: the lock held stays
+    else
+        claim = ClaimForOpening(FsPath(path), QFileInfo(path).fileName().toStdString());
+    if (!claim) return false;
+    // Taken before reading: a change while reading shows at the next save.
+    const FileFingerprint read = FingerprintOf(FsPath(path));
+    if (!TakeOpened(OpenDataSheetFile(FsPath(path), path.toStdString(), how, Settings().sheet.companyName)))
+        return false;
+    BindFile(path, std::move(claim->lock), read, claim->readOnly);
+    return true;
+}
+
+void CVoskDoc::BindFile(const QString& path, FileLock lock, const FileFingerprint& read, bool readOnly) {
+    std::error_code ec;
+    if (lock.Held() || !lock_.Held() || !std::filesystem::equivalent(lock_.File(), FsPath(path), ec))
+        lock_ = std::move(lock);
+    fingerprint_ = read;
+    readOnly_ = readOnly;
+}
+
+void CVoskDoc::UnbindFile() {
+    lock_.Release();
+    fingerprint_ = {};
+    readOnly_ = false;
+}
+
+void CVoskDoc::BindRestoredFile() {
+    UnbindFile();
+    if (path_.isEmpty()) return;
+    LockAttempt attempt = FileLock::Take(FsPath(path_));
+    lock_ = std::move(attempt.lock);
+    fingerprint_ = FingerprintOf(FsPath(path_));
+}
+
+CVoskDoc::ReplaceCheck CVoskDoc::CheckBoundFile(const QString& path) {
+    if (!ChangedSince(fingerprint_, FsPath(path))) return ReplaceCheck::Replace;
+    switch (AskAboutChangedFile(QFileInfo(path).fileName().toStdString())) {
+        case ChangedFileChoice::Replace: return ReplaceCheck::Replace;
+        case ChangedFileChoice::SaveAs: return ReplaceCheck::SaveAs;
+        case ChangedFileChoice::Cancel: break;
+    }
+    return ReplaceCheck::Cancel;
 }
 
 bool CVoskDoc::TakeOpened(OpenedSheet opened) {
@@ -190,11 +237,14 @@ bool CVoskDoc::TakeOpened(OpenedSheet opened) {
 }
 
 bool CVoskDoc::WriteTo(const QString& path) {
+    MemoryOutput bytes;
     AtomicFile file(FsPath(path));
-    if (!WriteDataSheet(survey_, Settings().sheet.digitsNd, file) || !file.Commit()) {
+    if (!WriteDataSheet(survey_, Settings().sheet.digitsNd, bytes) || !file.Write(bytes.bytes()) || !file.Commit()) {
         ShowMessage(message::kSaveFailed);
         return false;
     }
+    // The next save compares the file with what this one wrote.
+    fingerprint_ = FingerprintOfWritten(FsPath(path), bytes.bytes());
     if (recovery_) recovery_->Discard();
     // The steps stay: undo goes on from the step saved.
     undo_.setClean();
@@ -210,9 +260,14 @@ void CVoskDoc::OnSaveDataSheet() {
         extension = kExtension;
     }
     if (path_.isEmpty() || extension.isEmpty() || extension.compare(kExtension, Qt::CaseInsensitive) != 0 ||
-        fromDtdFile_) {
+        fromDtdFile_ || readOnly_) {
         OnSaveDataSheetAs();
         return;
+    }
+    switch (CheckBoundFile(path)) {
+        case ReplaceCheck::Replace: break;
+        case ReplaceCheck::SaveAs: OnSaveDataSheetAs(); return;
+        case ReplaceCheck::Cancel: return;
     }
     if (!WriteTo(path)) return;
     SetPathName(path);
@@ -233,7 +288,17 @@ void CVoskDoc::OnSaveDataSheetAs() {
         ShowMessage(std::string("拡張子を vkr(VKR)にして下さい"));
         return;
     }
+    // Another name (or the file opened read-only): its lock first, refused
+    // when someone has that file open.
+    std::optional<FileLock> lock;
+    std::error_code ec;
+    if (readOnly_ || path_.isEmpty() || !std::filesystem::equivalent(FsPath(path_), FsPath(path), ec)) {
+        lock = ClaimForSaving(FsPath(path), QFileInfo(path).fileName().toStdString());
+        if (!lock) return;
+    }
     if (!WriteTo(path)) return;
+    if (lock) lock_ = std::move(*lock);
+    readOnly_ = false;
     fromDtdFile_ = false;
     SetPathName(path);
     modified_ = false;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/file_dialogs.h"
+#include "survey/file_fingerprint.h"
+#include "survey/file_lock.h"
 #include "survey/open_data_sheet.h"
 #include "survey/recovery_copy.h"
 #include "survey/survey_data.h"
@@ -40,6 +42,8 @@ public:
     // The file name of the path, "無題" for a new document.
     QString Title() const;
     bool IsModified() const { return modified_; }
+    // Opened with 読み取り専用で開く past another's lock: Save runs Save As.
+    bool IsReadOnly() const { return readOnly_; }
     // Changed since the last open, New or save: the undo steps are not at
     // the step saved. Nothing asks about it: it marks the title and keeps a
     // recovery copy up to date.
@@ -110,6 +114,22 @@ private:
     // Takes an opened sheet as the survey; false when it was refused.
     bool TakeOpened(OpenedSheet opened);
 
+    // The file the document is bound to: its lock (held while bound, asked
+    // about before opening) and what it held when read or last saved.
+    // Opens `path` (absolute) as `how` reads it under its lock; false when
+    // the user backed out or the file was refused.
+    bool OpenUnderLock(const QString& path, ReadPath how);
+    void BindFile(const QString& path, FileLock lock, const FileFingerprint& read, bool readOnly);
+    // New and the CSV import: no file, no lock.
+    void UnbindFile();
+    // The recovery copy bound to its file again: the lock when it is free,
+    // the file as it is now as the base of the next save.
+    void BindRestoredFile();
+    // Before Save replaces the bound file: whether it changed on disk since,
+    // and if so what the user chose.
+    enum class ReplaceCheck { Replace, SaveAs, Cancel };
+    ReplaceCheck CheckBoundFile(const QString& path);
+
     FileDialogs* dialogs_;
     QtFileDialogs qtDialogs_;
     SurveyData survey_;
@@ -119,6 +139,9 @@ private:
     RecoveryStore* recovery_ = nullptr;
     // Read from a DTD-format file: Save must not write an empty sheet over it.
     bool fromDtdFile_ = false;
+    FileLock lock_;
+    FileFingerprint fingerprint_;
+    bool readOnly_ = false;
 };
 
 }  // namespace vosk

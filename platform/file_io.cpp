@@ -129,6 +129,19 @@ FolderPlacement PutFolderInPlace(const std::filesystem::path& built, const std::
     return FolderPlacement::Placed;
 }
 
+NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* file = file_system::CreateNewFile(path);
+    if (!file) return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return NewFileResult::Failed;
+    }
+    return NewFileResult::Written;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     AtomicFile file(path);
     return file.Write(bytes) && file.Commit();

@@ -70,6 +70,13 @@ private:
 // Writes `bytes` as the whole content of `path` through AtomicFile.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Makes `path` as a new file holding `bytes`, only when nothing of that name
+// is there yet (one step of the system's, so that of two programs making it
+// at once only one succeeds). A file left half-written by a failed write is
+// removed.
+enum class NewFileResult { Written, Exists, Failed };
+NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
 // A new empty folder beside `target` (in the same parent folder, so that it
 // moves there by a rename), where a folder is built before it is put in
 // place. Empty when none can be made.

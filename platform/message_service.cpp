@@ -34,6 +34,15 @@ MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) {
     return Current()->Show(text, buttons);
 }
 
+size_t MessageService::Show(const std::string& text, const std::vector<std::string>& captions) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return captions.empty() ? 0 : captions.size() - 1;
+}
+
+size_t ShowChoice(const std::string& text, const std::vector<std::string>& captions) {
+    return Current()->Show(text, captions);
+}
+
 MessageAnswer ShowMessage(int id, std::string_view arg, MessageButtons buttons) {
     return ShowMessage(FormatMessageText(id, arg), buttons);
 }
@@ -54,6 +63,16 @@ MessageAnswer MessageRecorder::Show(const std::string& text, MessageButtons butt
     MessageAnswer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+size_t MessageRecorder::Show(const std::string& text, const std::vector<std::string>& captions) {
+    texts.push_back(text);
+    this->captions.push_back(captions);
+    const size_t last = captions.empty() ? 0 : captions.size() - 1;
+    if (choices.empty()) return last;
+    const size_t chosen = choices.front();
+    choices.pop_front();
+    return chosen;
 }
 
 void ShowRefusal(const Refusal& refusal) {

@@ -18,6 +18,10 @@ public:
     virtual ~MessageService() = default;
     // `text` is UTF-8.
     virtual MessageAnswer Show(const std::string& text, MessageButtons buttons) = 0;
+    // A question answered by one of `captions` (UTF-8, in order): the index
+    // chosen. The last caption is the one that backs out: closing the box
+    // and Escape choose it, and so does a service that cannot ask.
+    virtual size_t Show(const std::string& text, const std::vector<std::string>& captions);
 };
 
 // Installs `service` (not owned; nullptr restores the stderr default) and
@@ -25,6 +29,9 @@ public:
 MessageService* SetMessageService(MessageService* service);
 
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
+
+// Asks `text` with buttons captioned `captions`; the index chosen.
+size_t ShowChoice(const std::string& text, const std::vector<std::string>& captions);
 
 // Shows string-table text `id`, with `arg` in place of %1.
 MessageAnswer ShowMessage(int id, std::string_view arg = {}, MessageButtons buttons = MessageButtons::Ok);
@@ -42,11 +49,13 @@ void ShowRefusal(const Refusal& refusal);
 // Prints every message on stderr and answers Ok / Yes.
 class StderrMessages : public MessageService {
 public:
+    using MessageService::Show;
     MessageAnswer Show(const std::string& text, MessageButtons buttons) override;
 };
 
-// Keeps every text; answers from `answers` in order, then Ok / Yes. Installs
-// itself for its lifetime.
+// Keeps every text; answers from `answers` in order, then Ok / Yes, and a
+// question with captions from `choices` in order, then with its last caption.
+// Installs itself for its lifetime.
 class MessageRecorder : public MessageService {
 public:
     MessageRecorder();
@@ -55,11 +64,15 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     MessageAnswer Show(const std::string& text, MessageButtons buttons) override;
+    size_t Show(const std::string& text, const std::vector<std::string>& captions) override;
 
     std::vector<std::string> texts;
-    // The buttons each text was shown with.
+    // The buttons each text was shown with (the fixed sets only).
     std::vector<MessageButtons> buttons;
     std::deque<MessageAnswer> answers;
+    // The captions of each question asked with captions, and the indexes to answer them with.
+    std::vector<std::vector<std::string>> captions;
+    std::deque<size_t> choices;
 
 private:
     MessageService* previous_;

@@ -37,6 +37,7 @@ int ExportCommand(const std::vector<std::string>& args) {
     }
     if (input.empty()) return Usage("export needs a file");
 
+    const FileFingerprint found = OutputAsFound(output);
     auto survey = std::make_unique<SurveyData>();
     int version = 0;
     if (int rc = ReadSheetFile(input, *survey, version); rc != kDone) return rc;
@@ -48,11 +49,7 @@ int ExportCommand(const std::vector<std::string>& args) {
         std::fwrite(csv.data(), 1, csv.size(), stdout);
         return kDone;
     }
-    if (!WriteFileAtomically(PathFromUtf8(output), FormatBlowCsvFile(*survey, converted, relationText))) {
-        ShowMessage(message::kSaveFailed);
-        return kFileError;
-    }
-    return kDone;
+    return ReplaceFile(output, FormatBlowCsvFile(*survey, converted, relationText), found);
 }
 
 }  // namespace vosk::tool

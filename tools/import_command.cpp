@@ -23,6 +23,7 @@ int ImportCommand(const std::vector<std::string>& args) {
     if (int rc = ParseWriteArguments(args, input, output, changes); rc != kDone) return rc;
     if (input.empty()) return Usage("import needs a CSV file");
     if (output.empty()) return Usage("import needs -o OUT.vkr");
+    const FileFingerprint found = OutputAsFound(output);
 
     auto bytes = ReadFileBytes(PathFromUtf8(input));
     if (!bytes) {
@@ -41,7 +42,7 @@ int ImportCommand(const std::vector<std::string>& args) {
     SurveyData& survey = *imported.survey;
     LoadToolSettings(survey);
     for (auto& [field, value] : changes) survey.heading[field] = std::move(value);
-    return WriteSheetFile(output, survey);
+    return WriteSheetFile(output, survey, found);
 }
 
 }  // namespace vosk::tool

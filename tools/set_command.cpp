@@ -18,6 +18,7 @@ int SetCommand(const std::vector<std::string>& args) {
     if (int rc = ParseWriteArguments(args, input, output, changes); rc != kDone) return rc;
     if (input.empty()) return Usage("set needs a file");
     if (output.empty()) output = input;
+    const FileFingerprint found = OutputAsFound(output);
 
     auto survey = std::make_unique<SurveyData>();
     int version = 0;
@@ -32,7 +33,7 @@ int SetCommand(const std::vector<std::string>& args) {
     }
     LoadToolSettings(*survey);
     for (auto& [field, text] : changes) survey->heading[field] = std::move(text);
-    return WriteSheetFile(output, *survey);
+    return WriteSheetFile(output, *survey, found);
 }
 
 }  // namespace vosk::tool

@@ -131,15 +131,17 @@ int SiteCommand(const std::vector<std::string>& args) {
     }
     if (output.empty()) return Usage("site needs the site file to write");
     if (files.empty()) return Usage("no data sheet given");
+    const FileFingerprint found = OutputAsFound(output);
     Site site;
     bool fromSite = false;
     if (int rc = ReadSiteInputs(files, site, fromSite); rc != kDone) return rc;
     if (int rc = ApplySurveyOptions(o, site); rc != kDone) return rc;
-    if (SiteRefusal r = WriteSiteFile(site, output)) {
+    std::string bytes;
+    if (SiteRefusal r = FormatSiteFile(site, output, bytes)) {
         std::fprintf(stderr, "vosk-sheet: %s\n", r.text.c_str());
         return kFileError;
     }
-    return kDone;
+    return ReplaceFile(output, bytes, found);
 }
 
 int DeliveryCommand(const std::vector<std::string>& args) {

@@ -1,7 +1,10 @@
 #include "tools/tool_common.h"
 
+#include <chrono>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
@@ -27,13 +30,51 @@ int ReadSheetFile(const std::string& path, SurveyData& survey, int& version) {
     return kFileError;
 }
 
-int WriteSheetFile(const std::string& path, SurveyData& survey) {
+namespace {
+
+// Lets a test change the output "while the tool works": with
+// VOSK_SHEET_HOLD_FILE set, the tool makes that file once its bytes are ready
+// and waits (at most 30 s) until the test has removed it.
+void HoldForTest() {
+    const char* hold = std::getenv("VOSK_SHEET_HOLD_FILE");
+    if (!hold || !*hold) return;
+    const std::filesystem::path marker = PathFromUtf8(hold);
+    if (!WriteFileAtomically(marker, "")) return;
+    std::error_code ec;
+    for (int i = 0; i < 3000 && std::filesystem::exists(marker, ec); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace
+
+FileFingerprint OutputAsFound(const std::string& path) { return FingerprintOf(PathFromUtf8(path)); }
+
+int ReplaceFile(const std::string& path, std::string_view bytes, const FileFingerprint& found) {
     AtomicFile file(PathFromUtf8(path));
-    if (!WriteDataSheet(survey, Settings().sheet.digitsNd, file) || !file.Commit()) {
+    if (!file.Write(bytes)) {
+        ShowMessage(message::kSaveFailed);
+        return kFileError;
+    }
+    HoldForTest();
+    // Checked last, with the new bytes ready beside it: the narrowest gap.
+    if (ChangedSince(found, PathFromUtf8(path))) {
+        ShowMessage("「" + path + "」は処理中にほかで変更されたため、置き換えませんでした。");
+        return kChangedOnDisk;
+    }
+    if (!file.Commit()) {
         ShowMessage(message::kSaveFailed);
         return kFileError;
     }
     return kDone;
+}
+
+int WriteSheetFile(const std::string& path, SurveyData& survey, const FileFingerprint& found) {
+    MemoryOutput bytes;
+    if (!WriteDataSheet(survey, Settings().sheet.digitsNd, bytes)) {
+        ShowMessage(message::kSaveFailed);
+        return kFileError;
+    }
+    return ReplaceFile(path, bytes.bytes(), found);
 }
 
 void LoadToolSettings(SurveyData& survey) { LoadSettings(Settings(), survey, false); }

@@ -8,19 +8,29 @@
 #include <vector>
 
 #include "site/site.h"
+#include "survey/file_fingerprint.h"
 #include "survey/survey_data.h"
 
 namespace vosk::tool {
 
-enum Exit { kDone = 0, kUsage = 2, kNotADataSheet = 3, kFileError = 4 };
+enum Exit { kDone = 0, kUsage = 2, kNotADataSheet = 3, kFileError = 4, kChangedOnDisk = 5 };
 
 // Reads `path` into `survey` as the Open command reads it. Returns kDone and
 // the version in `version`, or the exit code after printing the message.
 int ReadSheetFile(const std::string& path, SurveyData& survey, int& version);
 
-// Writes `survey` to `path` atomically as Save does. Returns kDone or
-// kFileError after printing message 4005.
-int WriteSheetFile(const std::string& path, SurveyData& survey);
+// The output file as a command finds it before reading anything. The tool
+// takes no locks, but never replaces a file another program changed while
+// it worked: the write compares the file with this first.
+FileFingerprint OutputAsFound(const std::string& path);
+
+// Writes `bytes` as the whole of `path` atomically, unless the file changed
+// since `found`. Returns kDone, kFileError after printing message 4005, or
+// kChangedOnDisk after naming the file (nothing written).
+int ReplaceFile(const std::string& path, std::string_view bytes, const FileFingerprint& found);
+
+// Writes `survey` to `path` as Save does, through ReplaceFile.
+int WriteSheetFile(const std::string& path, SurveyData& survey, const FileFingerprint& found);
 
 // Loads the settings as the program does on a view update, normalising the
 // heading of `survey`; messages go to stderr.

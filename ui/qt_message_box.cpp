@@ -1,6 +1,8 @@
 #include "ui/qt_message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace vosk {
 
@@ -36,6 +38,27 @@ MessageAnswer QtMessageBoxes::Show(const std::string& text, MessageButtons butto
             if (buttons == MessageButtons::YesNoCancel) return MessageAnswer::Cancel;
             return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
+}
+
+size_t QtMessageBoxes::Show(const std::string& text, const std::vector<std::string>& captions) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QStringLiteral("Vosk"));
+    box.setText(QString::fromStdString(text));
+    box.setIcon(QMessageBox::Question);
+    // Custom buttons in the order given; the roles only place them as the platform does.
+    std::vector<QPushButton*> buttons;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const bool last = i + 1 == captions.size();
+        buttons.push_back(box.addButton(QString::fromStdString(captions[i]),
+                                        last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (buttons.empty()) return 0;
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.back());
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return i;
+    return buttons.size() - 1;
 }
 
 }  // namespace vosk

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/cp932.h"
@@ -25,6 +28,23 @@ using test::ToolRun;
 class ToolTest : public test::ToolFixture {
 protected:
     ToolRun Tool(const std::vector<std::string>& args) { return RunTool(args); }
+
+    // Runs the tool and, once it has its bytes ready and before it replaces
+    // its output, runs `change` as another program would.
+    ToolRun ToolWhile(const std::vector<std::string>& args, const std::function<void()>& change) {
+        const fs::path marker = dir_ / "hold";
+        test::SetEnv("VOSK_SHEET_HOLD_FILE", marker);
+        ToolRun r{};
+        std::thread tool([&] { r = RunTool(args); });
+        for (int i = 0; i < 3000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool held = fs::exists(marker);
+        if (held) change();
+        fs::remove(marker);
+        tool.join();
+        test::UnsetEnv("VOSK_SHEET_HOLD_FILE");
+        EXPECT_TRUE(held) << "the tool never reached its write";
+        return r;
+    }
 };
 
 std::string Sample() { return std::string(VOSK_SOURCE_DIR) + "/examples/sample.vkr"; }
@@ -543,6 +563,48 @@ TEST_F(ToolTest, ExportAddsTheConvertedNAndImportReadsItBack) {
     ToolRun bad = Tool({"export", sheet, "--converted-n", "nd*1.5"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("換算式を読み取れません"), std::string::npos) << bad.err;
+}
+
+// The tool takes no locks, but a file another program wrote while the tool
+// worked is left as that program wrote it; a file only touched is no change.
+TEST_F(ToolTest, WritesRefuseAFileChangedWhileTheToolWorked) {
+    const std::string sheet = "$$_VSKTARVO100\r\n$$Z\r\nname\r\n$$C\r\n4,10,10,4,\r\n";
+    const std::string theirs = "$$_VSKTARVO100\r\n$$Z\r\ntheirs\r\n";
+    const std::string csv = Write("in.csv", "5,10,\r\n");
+    const fs::path out = dir_ / "out.vkr";
+    struct Case {
+        const char* what;
+        bool outExists;
+        std::vector<std::string> args;
+        bool touchOnly;
+    } cases[] = {
+        {"set in place", true, {"set", out.string(), "--heading", "1=新"}, false},
+        {"set into another file", true, {"set", Write("src.vkr", sheet), "-o", out.string()}, false},
+        {"import over a file", true, {"import", csv, "-o", out.string()}, false},
+        {"import, the file made meanwhile", false, {"import", csv, "-o", out.string()}, false},
+        {"set in place, the file touched", true, {"set", out.string()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out);
+        if (c.outExists) Write("out.vkr", sheet);
+        ToolRun r = ToolWhile(c.args, [&] {
+            if (c.touchOnly)
+                fs::last_write_time(out, fs::last_write_time(out) + std::chrono::seconds(3));
+            else
+                Write("out.vkr", theirs);
+        });
+        if (c.touchOnly) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(ReadFileBytes(out), sheet);  // rewritten as Save does
+        } else {
+            EXPECT_EQ(r.status, 5);
+            EXPECT_EQ(r.err, "「" + out.string() + "」は処理中にほかで変更されたため、置き換えませんでした。\n");
+            EXPECT_EQ(ReadFileBytes(out), theirs);
+        }
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
+    }
 }
 
 }  // namespace

@@ -444,6 +444,14 @@ void CSiteSectionDlg::reject() {
 
 bool CSiteSectionDlg::OpenSite(const QString& file) {
     if (!MayDiscard()) return false;
+    std::optional<OpenClaim> claim;
+    std::error_code ec;
+    if (siteLock_.Held() && std::filesystem::equivalent(siteLock_.File(), PathFromUtf8(Path(file)), ec))
+        claim.emplace();  // opened again here: the lock held stays
+    else
+        claim = ClaimForOpening(PathFromUtf8(Path(file)), Path(QFileInfo(file).fileName()));
+    if (!claim) return false;
+    const FileFingerprint fingerprint = FingerprintOf(PathFromUtf8(Path(file)));
     Site read;
     std::vector<std::string> notes;
     if (SiteRefusal r = ReadSiteFile(Path(file), read, notes)) {
@@ -452,6 +460,7 @@ bool CSiteSectionDlg::OpenSite(const QString& file) {
     }
     list_ = std::move(read);
     siteFile_ = file;
+    BindSiteFile(std::move(claim->lock), fingerprint, claim->readOnly);
     modified_ = false;
     if (recent_) recent_->Add(file);
     RebuildRecentMenu();
@@ -466,15 +475,47 @@ bool CSiteSectionDlg::OpenSite(const QString& file) {
 }
 
 bool CSiteSectionDlg::SaveSite(const QString& file) {
+    std::optional<FileLock> lock;
+    if (!SiteMaySave(file, lock)) return false;
     if (SiteRefusal r = WriteSiteFile(list_, Path(file))) {
         ShowMessage(r.text);
         return false;
     }
     siteFile_ = file;
+    BindSiteFile(lock ? std::move(*lock) : FileLock(), FingerprintOf(PathFromUtf8(Path(file))), false);
     modified_ = false;
     if (recent_) recent_->Add(file);
     RebuildRecentMenu();
     return true;
+}
+
+void CSiteSectionDlg::BindSiteFile(FileLock lock, const FileFingerprint& read, bool readOnly) {
+    std::error_code ec;
+    if (lock.Held() || !siteLock_.Held() ||
+        !std::filesystem::equivalent(siteLock_.File(), PathFromUtf8(Path(siteFile_)), ec))
+        siteLock_ = std::move(lock);
+    siteRead_ = read;
+    siteReadOnly_ = readOnly;
+    setWindowTitle(readOnly ? QStringLiteral("地点一覧・断面図 - %1 [読み取り専用]").arg(QFileInfo(siteFile_).fileName())
+                            : QStringLiteral("地点一覧・断面図"));
+}
+
+bool CSiteSectionDlg::SiteMaySave(const QString& file, std::optional<FileLock>& lock) {
+    const std::filesystem::path path = PathFromUtf8(Path(file));
+    const std::string name = Path(QFileInfo(file).fileName());
+    std::error_code ec;
+    if (siteReadOnly_ || siteFile_.isEmpty() || !std::filesystem::equivalent(PathFromUtf8(Path(siteFile_)), path, ec)) {
+        // Another name, or the file opened read-only: refused while someone has it open.
+        lock = ClaimForSaving(path, name);
+        return lock.has_value();
+    }
+    if (!ChangedSince(siteRead_, path)) return true;
+    switch (AskAboutChangedFile(name)) {
+        case ChangedFileChoice::Replace: return true;
+        case ChangedFileChoice::SaveAs: OnSaveSite(); return false;
+        case ChangedFileChoice::Cancel: break;
+    }
+    return false;
 }
 
 void CSiteSectionDlg::OnOpenSite() {

@@ -14,8 +14,11 @@
 #include <QDialog>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "site/site.h"
+#include "survey/file_fingerprint.h"
+#include "survey/file_lock.h"
 
 class QCheckBox;
 class QLabel;
@@ -95,6 +98,8 @@ public:
 
     const Site& List() const { return list_; }
     bool HasUnsavedChanges() const { return modified_; }
+    // The site file was opened with 読み取り専用で開く: saving it over itself is refused.
+    bool IsSiteReadOnly() const { return siteReadOnly_; }
     QTableWidget* Table() const { return table_; }
     QLineEdit* ThresholdEdit() const { return threshold_; }
     QLineEdit* ClientEdit() const { return client_; }
@@ -133,11 +138,20 @@ private:
     // The section for print and save; shows the refusal when there is none.
     bool SectionForOutput(SiteSection& section);
     size_t FirstDrawn() const;
+    // The site file's lock and what it held when read or saved, as the
+    // window keeps them for a data sheet. BindSiteFile follows a successful
+    // open or save; SiteMaySave asks before a save and gives the lock to
+    // keep for a file under another name.
+    void BindSiteFile(FileLock lock, const FileFingerprint& read, bool readOnly);
+    bool SiteMaySave(const QString& file, std::optional<FileLock>& lock);
 
     const SettingsStore& settings_;
     RecentSites* recent_;
     Site list_;
     QString siteFile_;  // the site file the list was opened from or saved to
+    FileLock siteLock_;
+    FileFingerprint siteRead_;
+    bool siteReadOnly_ = false;
     bool modified_ = false;
     QTableWidget* table_ = nullptr;
     QLineEdit* threshold_ = nullptr;
