@@ -81,7 +81,9 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
                                                 NewRecoverySession().toStdString());
     doc_->SetRecovery(recovery_.get());
     frame_->Recovery()->Offer(recovery_->Others(), doc_->PathName());
-    frame_->setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
+    // A file opened read-only says so from the start.
+    if (!doc_->IsReadOnly())
+        frame_->setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
     const int keptZoom = RestoreWindowPlacement(*frame_);
     frame_->show();
     if (keptZoom > 0)

@@ -197,19 +197,26 @@ void CVoskDoc::BindFile(const QString& path, FileLock lock, const FileFingerprin
     std::error_code ec;
     if (lock.Held() || !lock_.Held() || !std::filesystem::equivalent(lock_.File(), FsPath(path), ec))
         lock_ = std::move(lock);
+    boundPath_ = path;
     fingerprint_ = read;
     readOnly_ = readOnly;
 }
 
 void CVoskDoc::UnbindFile() {
     lock_.Release();
+    boundPath_.clear();
     fingerprint_ = {};
     readOnly_ = false;
 }
 
 void CVoskDoc::BindRestoredFile() {
+    // The copy of the file just opened: its lock (or read-only) stays.
+    std::error_code ec;
+    if (!path_.isEmpty() && !boundPath_.isEmpty() && std::filesystem::equivalent(FsPath(boundPath_), FsPath(path_), ec))
+        return;
     UnbindFile();
     if (path_.isEmpty()) return;
+    boundPath_ = path_;
     LockAttempt attempt = FileLock::Take(FsPath(path_));
     lock_ = std::move(attempt.lock);
     fingerprint_ = FingerprintOf(FsPath(path_));
@@ -298,6 +305,7 @@ void CVoskDoc::OnSaveDataSheetAs() {
     }
     if (!WriteTo(path)) return;
     if (lock) lock_ = std::move(*lock);
+    boundPath_ = path;
     readOnly_ = false;
     fromDtdFile_ = false;
     SetPathName(path);

@@ -140,6 +140,7 @@ private:
     // Read from a DTD-format file: Save must not write an empty sheet over it.
     bool fromDtdFile_ = false;
     FileLock lock_;
+    QString boundPath_;  // the file lock_, fingerprint_ and readOnly_ are of
     FileFingerprint fingerprint_;
     bool readOnly_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -30,8 +32,16 @@ ProcessState ProcessStateOf(unsigned long id) {
     // Ids that do not fit, and 0 (which kill takes as the process group), name no process of their own.
     if (pid <= 0 || static_cast<unsigned long>(pid) != id) return ProcessState::Gone;
     // Signal 0 only asks: EPERM is a process of another user, still running.
-    if (::kill(pid, 0) == 0 || errno == EPERM) return ProcessState::Running;
-    return ProcessState::Gone;
+    if (::kill(pid, 0) != 0 && errno != EPERM) return ProcessState::Gone;
+    // A process that has ended but was never waited for (a zombie, where
+    // nothing reaps orphans) still answers; Linux's /proc tells it apart.
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (std::getline(stat, line)) {
+        const size_t name = line.rfind(')');
+        if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z') return ProcessState::Gone;
+    }
+    return ProcessState::Running;
 }
 
 }  // namespace vosk

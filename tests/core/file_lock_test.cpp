@@ -14,6 +14,7 @@
 #include "tests/core/test_system.h"
 
 #ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -124,6 +125,24 @@ TEST_F(FileLockTest, FoundLocksAreHeldStaleOrTakenOver) {
         attempt.lock.Release();
         fs::remove(LockFileFor(file_));
     }
+}
+
+// A program that ended but was not yet waited for (nothing reaps orphans in
+// some containers) left its lock as much as one that is gone.
+TEST_F(FileLockTest, LockOfAnEndedUnreapedProcessIsTakenOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no zombies on Windows";
+#else
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    for (int i = 0; i < 200 && ProcessStateOf(static_cast<unsigned long>(child)) == ProcessState::Running; ++i)
+        usleep(10000);
+    LeaveLock(Colleague(CurrentMachineName(), static_cast<unsigned long>(child), 0));
+    LockAttempt attempt = FileLock::Take(file_);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(attempt.result, LockAttempt::Taken);
+#endif
 }
 
 // A lock file that is none of ours (half-written, damaged) is someone's,

@@ -134,6 +134,7 @@ private slots:
         for (const std::string& text : messages.texts) std::printf("asked: %s\n", text.c_str());
         std::printf("opened: %d\n", opened ? 1 : 0);
         if (opened) {
+            std::printf("title at start: %s\n", app.MainFrame()->windowTitle().toUtf8().constData());
             ScriptedDialogs dialogs;
             app.Document()->SetFileDialogs(&dialogs);
             TypeHeading(*app.MainFrame(), QStringLiteral("二人目"));
@@ -167,6 +168,7 @@ private slots:
         Child readOnly = RunChild(file, 0);
         QCOMPARE(readOnly.exitCode, 0);
         QVERIFY2(readOnly.said.contains(question), qPrintable(readOnly.said));
+        QVERIFY2(readOnly.said.contains("title at start: K-3.vkr [読み取り専用] - Vosk\n"), qPrintable(readOnly.said));
         QVERIFY2(readOnly.said.contains("title: K-3.vkr* [読み取り専用] - Vosk\n"), qPrintable(readOnly.said));
         QVERIFY2(readOnly.said.contains("save dialogs: 1\n"), qPrintable(readOnly.said));
         QCOMPARE(SurveyNameIn(file), std::string("first"));
