@@ -133,6 +133,9 @@ class LayerSuggestionDlgTest : public QObject {
         QCOMPARE(line(2), (QStringList{"0.80", "B"}));
         QCOMPARE(line(3), (QStringList{"1.20", ""}));
         QCOMPARE(grid->UsedLength(), 3);
+        // No line is left current: the entry fields add a layer again.
+        QCOMPARE(grid->CurrentLine(), 0);
+        QVERIFY(d->AddButton()->isEnabled());
         // Nothing reaches the survey before OK.
         QCOMPARE(FormatDataSheet(TestSurvey(), {}), FormatDataSheet(*before, {}));
         d->OkButton()->click();

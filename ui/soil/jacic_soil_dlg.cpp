@@ -559,6 +559,8 @@ void CJacicSoilDlg::OnSuggestLayers() {
     grid_->SetModified();
     LeaveCurrentLine();
     ClearEntryFields();
+    // No line is current: the fields make a new layer again.
+    add_->setEnabled(true);
     depth_->setFocus();
 }
 

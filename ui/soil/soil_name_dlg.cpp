@@ -295,6 +295,8 @@ void CSoilNameDlg::OnSuggestLayers() {
     grid_->SetModified();
     LeaveCurrentLine();
     ClearEntryFields();
+    // No line is current: the fields make a new layer again.
+    add_->setEnabled(true);
     Field(kDepth)->setFocus();
 }
 
