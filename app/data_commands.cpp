@@ -19,6 +19,15 @@
 #include "ui/widgets/grid_dialog.h"
 
 namespace vosk {
+namespace {
+
+// The converted-N relation last taken in the check window.
+const QString kConvertedNKey = QStringLiteral("Check/ConvertedN");
+QString ConvertedNRelation() {
+    return Profile().value(kConvertedNKey, QString::fromUtf8(kDefaultRelation.data(), kDefaultRelation.size())).toString();
+}
+
+}  // namespace
 
 DataCommands::DataCommands(CVoskDoc& doc, SettingsStore& settings, AutoCalcSwitches& autoCalc, QWidget* parent)
     : doc_(doc), settings_(settings), autoCalc_(autoCalc), parent_(parent) {}
@@ -79,11 +88,9 @@ void DataCommands::OnBlowData(int line) {
 }
 
 void DataCommands::OnCheckData() {
-    const QString key = QStringLiteral("Check/ConvertedN");
-    CBlowCheckDlg dialog(doc_.Survey(), Profile().value(key, QString::fromUtf8(kDefaultRelation.data(), kDefaultRelation.size())).toString(),
-                         parent_);
+    CBlowCheckDlg dialog(doc_.Survey(), ConvertedNRelation(), parent_);
     QObject::connect(&dialog, &CBlowCheckDlg::RelationAccepted, &dialog,
-                     [key](const QString& relation) { Profile().setValue(key, relation); });
+                     [](const QString& relation) { Profile().setValue(kConvertedNKey, relation); });
     QObject::connect(&dialog, &CBlowCheckDlg::BlowRowRequested, &dialog, [this, &dialog](int row) {
         OnBlowData(row);
         dialog.Refresh();
@@ -94,6 +101,7 @@ void DataCommands::OnCheckData() {
 void DataCommands::OnJacicSoilName() {
     Edit(QStringLiteral("JACIC土質名"), [this] {
         CJacicSoilDlg dialog(doc_.Survey(), settings_, parent_);
+        dialog.SetConvertedNRelation(ConvertedNRelation());
         RunGridDialog(dialog);
     });
 }
@@ -101,6 +109,7 @@ void DataCommands::OnJacicSoilName() {
 void DataCommands::OnSoilName() {
     Edit(QStringLiteral("土質名"), [this] {
         CSoilNameDlg dialog(doc_.Survey(), settings_, parent_);
+        dialog.SetConvertedNRelation(ConvertedNRelation());
         RunGridDialog(dialog);
     });
 }

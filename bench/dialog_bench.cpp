@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "survey/survey_data.h"
 #include "ui/entry/blow_data_dlg.h"
 #include "ui/soil/jacic_soil_dlg.h"
+#include "ui/soil/soil_name_dlg.h"
 
 namespace vosk {
 namespace {
@@ -122,6 +124,24 @@ BENCHMARK(BM_BlowDataCommandToFirstPaint)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_JacicSoilCommandToFirstPaint(benchmark::State& st) { RunCommandToFirstPaint(st, command::kJacicSoilName); }
 BENCHMARK(BM_JacicSoilCommandToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The layer suggestion over a full blow table, from the click on its
+// button in the soil name dialog to its first painted frame.
+void BM_LayerSuggestionClickToFirstPaint(benchmark::State& st) {
+    FullTable& t = Table();
+    CSoilNameDlg soil(*t.survey, t.settings);
+    soil.show();
+    FirstPaint watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : st) {
+        watch.nanos = -1;
+        watch.clock.start();
+        soil.SuggestLayersButton()->click();
+        st.SetIterationTime(static_cast<double>(watch.nanos) * 1e-9);
+    }
+    qApp->removeEventFilter(&watch);
+}
+BENCHMARK(BM_LayerSuggestionClickToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vosk

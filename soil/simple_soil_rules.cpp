@@ -1,6 +1,7 @@
 #include "soil/simple_soil_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/message_service.h"
 #include "platform/string_table.h"
@@ -45,6 +46,15 @@ void SoilLayerOrigins::DeleteLine(int line) {
     if (line < 1 || line >= static_cast<int>(origin_.size())) return;
     origin_.erase(origin_.begin() + line);
     origin_.push_back(0);
+}
+
+void SoilLayerOrigins::Carry(const std::vector<int>& fromLines) {
+    std::vector<int> carried(origin_.size(), 0);
+    for (size_t k = 0; k < fromLines.size() && k + 1 < carried.size(); ++k)
+        carried[k + 1] = fromLines[k] >= 1 && static_cast<size_t>(fromLines[k]) < origin_.size()
+                             ? origin_[static_cast<size_t>(fromLines[k])]
+                             : 0;
+    origin_ = std::move(carried);
 }
 
 

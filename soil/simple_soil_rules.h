@@ -52,6 +52,9 @@ public:
     void NewLayer(int line) { origin_.at(static_cast<size_t>(line)) = 0; }
     // `line` removed: the lines below move up, a blank line comes in at the end.
     void DeleteLine(int line);
+    // The lines rewritten as a whole: line k now holds the layer line
+    // `fromLines[k - 1]` held (0: a new layer), every further line none.
+    void Carry(const std::vector<int>& fromLines);
 
 private:
     std::vector<int> origin_;

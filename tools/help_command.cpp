@@ -45,6 +45,13 @@ const CommandHelp kCommands[] = {
     {"check", "checks the blow tables as the check window does", "check FILE.vkr [FILE.vkr ...] [--json]\n",
      "  --json            one JSON object instead of one line per finding\n"
      "  exit 1 when a file has an error or a warning\n"},
+    {"layers", "the layer boundaries suggested from the blow table",
+     "layers FILE.vkr [--min-thickness CM] [--sensitivity S] [--converted-n RELATION] [--json]\n",
+     "  --min-thickness CM  the thinnest layer, 10 to 100 cm (default 20)\n"
+     "  --sensitivity S     above 1 more layers, below 1 fewer (default 1)\n"
+     "  --converted-n RELATION\n"
+     "                      the converted N of each layer's mean Nd, nd/1.5 (default) or A+B*nd\n"
+     "  --json              one JSON object instead of a table\n"},
     {"settings", "the install folder and the settings as one JSON object", "settings\n", ""},
     {"pages", "the number of pages of the report sheet", "pages FILE.vkr\n", ""},
     {"render", "draws the report sheet to PDF, PNG or SVG",

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     if (command == "import") return ImportCommand(args);
     if (command == "export") return ExportCommand(args);
     if (command == "check") return CheckCommand(args);
+    if (command == "layers") return LayersCommand(args);
 
     // The commands below ask the printer (and later draw): they need Qt, but
     // never a display.

@@ -85,6 +85,7 @@ int SettingsCommand(const std::vector<std::string>& args);
 int ImportCommand(const std::vector<std::string>& args);
 int ExportCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
+int LayersCommand(const std::vector<std::string>& args);
 int PagesCommand(const std::vector<std::string>& args);
 int TraceCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);

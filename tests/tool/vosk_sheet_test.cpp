@@ -58,7 +58,7 @@ TEST_F(ToolTest, DumpsTheSampleAsJson) {
 }
 
 TEST_F(ToolTest, HelpListsTheCommandsAndExplainsEachAndVersionPrintsTheVersion) {
-    const std::vector<std::string> commands = {"dump",  "set",   "import", "export",  "check", "settings",
+    const std::vector<std::string> commands = {"dump",  "set",   "import", "export",  "check", "layers", "settings",
                                                "pages", "render", "trace", "section", "site",  "delivery"};
     auto linesNaming = [](const std::string& text, const std::string& command) {
         int count = 0;
@@ -542,6 +542,62 @@ TEST_F(ToolTest, CheckRefusesBeforeItReports) {
     EXPECT_EQ(Tool({"check", (dir_ / "missing.vkr").string()}).status, 4);
     EXPECT_EQ(Tool({"check"}).status, 2);
     EXPECT_EQ(Tool({"check", clean, "--xml"}).status, 2);
+}
+
+TEST_F(ToolTest, LayersPrintsTheSuggestedLayersAsATableOrJson) {
+    std::string blows;
+    for (int r = 1; r <= 8; ++r) {
+        const int n = r <= 4 ? 3 : 20;
+        blows += std::to_string(n) + "," + std::to_string(10 * r) + ",10," + std::to_string(n) + ",\r\n";
+    }
+    const std::string sheet = Write("two.vkr", CheckedSheet("", blows));
+
+    ToolRun table = Tool({"layers", sheet});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "layer  top m  bottom m  thickness m  Nd mean  Nd min  Nd max  rows     N (N=nd/1.5)\n"
+              "    1   0.00      0.40         0.40     3.00    3.00    3.00  1-4       2.00\n"
+              "    2   0.40      0.80         0.40    20.00   20.00   20.00  5-8      13.33\n");
+
+    auto jsonText = [](std::string s) {
+        for (size_t i = s.find('\\'); i != std::string::npos; i = s.find('\\', i + 2)) s.insert(i, 1, '\\');
+        return s;
+    };
+    ToolRun json = Tool({"layers", sheet, "--json", "--converted-n", "nd"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"file\": \"" + jsonText(sheet) + "\", \"layers\": ["
+                        "{\"top_m\": 0, \"bottom_m\": 0.4, \"thickness_m\": 0.4, \"nd_mean\": 3, \"nd_min\": 3, "
+                        "\"nd_max\": 3, \"rows\": [1, 4], \"converted_n\": 3}, "
+                        "{\"top_m\": 0.4, \"bottom_m\": 0.8, \"thickness_m\": 0.4, \"nd_mean\": 20, \"nd_min\": 20, "
+                        "\"nd_max\": 20, \"rows\": [5, 8], \"converted_n\": 20}]}\n");
+
+    // A minimum thicker than either layer leaves the whole table as one.
+    ToolRun thick = Tool({"layers", sheet, "--min-thickness", "50", "--json"});
+    ASSERT_EQ(thick.status, 0) << thick.err;
+    EXPECT_NE(thick.out.find("\"rows\": [1, 8]"), std::string::npos) << thick.out;
+}
+
+TEST_F(ToolTest, LayersRefusesASheetWithoutBlowRowsAndBadOptions) {
+    const std::string sheet = Write("one.vkr", CheckedSheet("", "3,10,10,3,\r\n3,20,10,3,\r\n"));
+    ToolRun empty = Tool({"layers", Write("empty.vkr", CheckedSheet("1.00", ""))});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("測定データ"), std::string::npos) << empty.err;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"layers"},
+                                               {"layers", sheet, "--min-thickness", "5"},
+                                               {"layers", sheet, "--min-thickness", "101"},
+                                               {"layers", sheet, "--min-thickness", "20cm"},
+                                               {"layers", sheet, "--sensitivity", "0"},
+                                               {"layers", sheet, "--sensitivity"},
+                                               {"layers", sheet, "--converted-n", "n/2"},
+                                               {"layers", sheet, "--csv"}}) {
+        ToolRun r = Tool(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.out, "") << args.back();
+    }
+    EXPECT_EQ(Tool({"layers", (dir_ / "missing.vkr").string()}).status, 4);
+    EXPECT_EQ(Tool({"layers", sheet, "--sensitivity", "2.5", "--min-thickness", "10"}).status, 0);
 }
 
 TEST_F(ToolTest, ExportAddsTheConvertedNAndImportReadsItBack) {

@@ -19,11 +19,13 @@
 #include "platform/cp932.h"
 #include "platform/message_service.h"
 #include "settings/settings_store.h"
+#include "soil/layer_suggestion.h"
 #include "soil/soil_table_text.h"
 #include "survey/field_check.h"
 #include "survey/field_text.h"
 #include "survey/numbers.h"
 #include "survey/survey_data.h"
+#include "ui/soil/layer_suggestion_dlg.h"
 #include "ui/widgets/field_guard.h"
 #include "ui/widgets/list_pick.h"
 
@@ -67,7 +69,10 @@ QLabel* GreyRule() {
 }  // namespace
 
 CJacicSoilDlg::CJacicSoilDlg(SurveyData& survey, const SettingsStore& settings, QWidget* parent)
-    : GridDialog(parent), survey_(survey), settings_(settings) {
+    : GridDialog(parent),
+      survey_(survey),
+      settings_(settings),
+      relation_(QString::fromUtf8(kDefaultRelation.data(), static_cast<qsizetype>(kDefaultRelation.size()))) {
     setWindowTitle(QStringLiteral("土質名 (JACIC版互換土質地質名) - - - 様式2で有効"));
     BuildControls();
     grid_->FillGrid(SoilRowsToGrid(survey_), SoilLineShown);
@@ -168,6 +173,11 @@ void CJacicSoilDlg::BuildControls() {
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
+    suggest_ = new QPushButton(QStringLiteral("層区分の提案..."), this);
+    suggest_->setEnabled(CountBlowRows(survey_) > 0);
+    suggest_->setAutoDefault(false);
+    buttons->addWidget(suggest_);
+    connect(suggest_, &QPushButton::clicked, this, &CJacicSoilDlg::OnSuggestLayers);
     buttons->addStretch();
     buttons->addWidget(add_);
     buttons->addWidget(overwrite_);
@@ -536,6 +546,22 @@ void CJacicSoilDlg::OnDelete() {
     add_->setEnabled(true);
     depth_->setFocus();
     state_.BackToFirstGroup();
+}
+
+// ---- Layer suggestion -----------------------------------------------------------
+
+void CJacicSoilDlg::OnSuggestLayers() {
+    grid_->EndEditing();
+    CLayerSuggestionDlg dialog(survey_, relation_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Into the grid only: the survey changes at OK, as for any edit here.
+    grid_->ChangeCells([&](CellGrid& cells) { ApplyLayersToJacicGrid(dialog.Layers(), cells); });
+    grid_->SetModified();
+    LeaveCurrentLine();
+    ClearEntryFields();
+    // No line is current: the fields make a new layer again.
+    add_->setEnabled(true);
+    depth_->setFocus();
 }
 
 }  // namespace vosk

@@ -59,6 +59,12 @@ public:
 
     bool StoreInto(SurveyData& survey) const override;
 
+    // The converted-N relation the layer suggestion lists its layers with
+    // (the check window's); nd/1.5 until set.
+    void SetConvertedNRelation(const QString& relation) { relation_ = relation; }
+    // 層区分の提案...: enabled when the survey has blow rows.
+    QPushButton* SuggestLayersButton() const { return suggest_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,6 +91,7 @@ private:
     void OnAdd() override;
     void OnOverwrite() override;
     void OnDelete() override;
+    void OnSuggestLayers();
     TableTextResult EnterPastedText(std::string_view text, char separator, CellGrid& cells) override;
     std::string CopiedText(const std::vector<int>& lines) const override;
     bool EntryAwaitingAdd() const override;
@@ -103,6 +110,8 @@ private:
 
     SoilNameLists records_;
     JacicEntryState state_;
+    QPushButton* suggest_ = nullptr;
+    QString relation_;
     // The bytes the dialog last put into each edit and the text shown for
     // them: a text the user left alone keeps those bytes exactly.
     std::map<const QLineEdit*, std::pair<QString, FieldText>> loaded_;

@@ -17,7 +17,9 @@
 #include "platform/string_table.h"
 #include "settings/master_list.h"
 #include "settings/settings_store.h"
+#include "soil/layer_suggestion.h"
 #include "soil/soil_table_text.h"
+#include "ui/soil/layer_suggestion_dlg.h"
 #include "ui/widgets/field_guard.h"
 #include "ui/widgets/list_pick.h"
 
@@ -39,7 +41,11 @@ std::vector<GridColumn> SoilColumns() {
 }  // namespace
 
 CSoilNameDlg::CSoilNameDlg(SurveyData& survey, const SettingsStore& settings, QWidget* parent)
-    : GridDialog(parent), survey_(survey), settings_(settings), origins_(SimpleSoilTable(survey)) {
+    : GridDialog(parent),
+      survey_(survey),
+      settings_(settings),
+      origins_(SimpleSoilTable(survey)),
+      relation_(QString::fromUtf8(kDefaultRelation.data(), static_cast<qsizetype>(kDefaultRelation.size()))) {
     setWindowTitle(QStringLiteral("土質名 - - - 様式2で有効"));
     BuildControls();
     grid_->FillGrid(SimpleSoilTable(survey_), SoilLineHoldsData);
@@ -72,6 +78,10 @@ void CSoilNameDlg::BuildControls() {
     auto* right = new QVBoxLayout;
     right->addWidget(ok_);
     right->addWidget(cancel_);
+    suggest_ = new QPushButton(QStringLiteral("層区分の提案..."));
+    suggest_->setEnabled(CountBlowRows(survey_) > 0);
+    suggest_->setAutoDefault(false);
+    right->addWidget(suggest_);
     right->addWidget(nameList_, 1);
     auto* bottomRight = new QHBoxLayout;
     bottomRight->addWidget(add_);
@@ -93,6 +103,7 @@ void CSoilNameDlg::BuildControls() {
     // Layers from a spreadsheet pasted into a field go to the grid.
     PasteLinesIntoGrid(depth);
     PasteLinesIntoGrid(name);
+    connect(suggest_, &QPushButton::clicked, this, &CSoilNameDlg::OnSuggestLayers);
     connect(nameList_, &QListWidget::currentRowChanged, this, &CSoilNameDlg::OnPickName);
     PickOnClickOfCurrentItem(nameList_, [this](int row) { OnPickName(row); });
 }
@@ -269,6 +280,22 @@ void CSoilNameDlg::OnDelete() {
         ClearEntryFields();
         grid_->SetModified();
     }
+    add_->setEnabled(true);
+    Field(kDepth)->setFocus();
+}
+
+// ---- Layer suggestion -----------------------------------------------------------
+
+void CSoilNameDlg::OnSuggestLayers() {
+    grid_->EndEditing();
+    CLayerSuggestionDlg dialog(survey_, relation_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Into the grid only: the survey changes at OK, as for any edit here.
+    grid_->ChangeCells([&](CellGrid& cells) { ApplyLayersToSimpleGrid(dialog.Layers(), cells, origins_); });
+    grid_->SetModified();
+    LeaveCurrentLine();
+    ClearEntryFields();
+    // No line is current: the fields make a new layer again.
     add_->setEnabled(true);
     Field(kDepth)->setFocus();
 }

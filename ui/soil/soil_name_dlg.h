@@ -36,6 +36,12 @@ public:
 
     bool StoreInto(SurveyData& survey) const override;
 
+    // The converted-N relation the layer suggestion lists its layers with
+    // (the check window's); nd/1.5 until set.
+    void SetConvertedNRelation(const QString& relation) { relation_ = relation; }
+    // 層区分の提案...: enabled when the survey has blow rows.
+    QPushButton* SuggestLayersButton() const { return suggest_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +63,7 @@ private:
     void OnAdd() override;
     void OnOverwrite() override;
     void OnDelete() override;
+    void OnSuggestLayers();
     TableTextResult EnterPastedText(std::string_view text, char separator, CellGrid& cells) override;
     void Pasted(const TableTextResult& result) override;
     std::string CopiedText(const std::vector<int>& lines) const override;
@@ -69,6 +76,8 @@ private:
     QListWidget* nameList_ = nullptr;
     std::vector<FieldText> names_;  // the bytes of the list's items
     SoilLayerOrigins origins_;
+    QPushButton* suggest_ = nullptr;
+    QString relation_;
     bool refusing_ = false;
 };
 
