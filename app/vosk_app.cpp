@@ -65,13 +65,14 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
         return false;
     }
     frame_->View()->OnInitialUpdate();
+    const bool printing = line.action == CommandLine::Print || line.action == CommandLine::PrintTo;
     if (line.action == CommandLine::New) {
         doc_->OnNewDocument();
-    } else if (!doc_->OpenDocumentFile(line.file)) {
+    } else if (!(printing ? doc_->OpenForPrinting(line.file) : doc_->OpenDocumentFile(line.file))) {
         exitCode = 1;
         return false;
     }
-    if (line.action == CommandLine::Print || line.action == CommandLine::PrintTo) {
+    if (printing) {
         exitCode = PrintFromCommandLine(line);
         return false;
     }

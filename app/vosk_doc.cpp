@@ -177,6 +177,15 @@ bool CVoskDoc::OpenDocumentFile(const QString& path) {
     return true;
 }
 
+bool CVoskDoc::OpenForPrinting(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!TakeOpened(OpenDataSheetFile(FsPath(absolute), absolute.toStdString(), ReadPath::Framework,
+                                      Settings().sheet.companyName)))
+        return false;
+    SetPathName(absolute);
+    return true;
+}
+
 bool CVoskDoc::OpenUnderLock(const QString& path, ReadPath how) {
     std::optional<OpenClaim> claim;
     std::error_code ec;

@@ -78,6 +78,9 @@ public:
     // The framework's open (command line, recent files): false when the file
     // could not be read or is no data sheet; the document then stays as it was.
     bool OpenDocumentFile(const QString& path);
+    // Printing from the command line (/p, /pt): the file only read, with no
+    // lock taken and nobody asked, even while a colleague has it open.
+    bool OpenForPrinting(const QString& path);
     void OnSaveDataSheet();
     void OnSaveDataSheetAs();
     // A CSV file of the blow table as vosk-sheet import reads it: a new

@@ -13,7 +13,10 @@
 #include "survey/file_fingerprint.h"
 #include "tests/core/test_system.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -26,10 +29,18 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kDay = 24 * 60 * 60;
 
 // A process id that runs on this machine and is not this one: the parent
-// (ctest or the shell) here, the System process on Windows.
+// (ctest or the shell) here; on Windows the first other process the system
+// lists (Wine has no System process 4, only its own services).
 unsigned long LivingOtherProcess() {
 #ifdef _WIN32
-    return 4;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    unsigned long found = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) found = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return found;
 #else
     return static_cast<unsigned long>(getppid());
 #endif

@@ -246,6 +246,23 @@ private slots:
         QVERIFY(messages.texts.empty());
     }
 
+    // Printing from the command line only reads: a colleague's lock is
+    // neither asked about nor touched.
+    void printingFromTheCommandLineAsksNothing() {
+        if (IsChild()) QSKIP("parent only");
+        const QString file = WriteSheet(QStringLiteral("print.vkr"));
+        const LockOwner colleague{"suzuki", "FIELD-PC", 1234, ThisProcessAsOwner().since};
+        QVERIFY(WriteFileAtomically(LockFileFor(Fs(file)), FormatLockFile(colleague)));
+        MessageRecorder messages;
+        CVoskApp app(&messages);
+        int exitCode = 0;
+        // No printer here or there: either way the window never opens.
+        QVERIFY(!app.InitInstance({"vosk", "/pt", file, "no-such-printer"}, exitCode));
+        QVERIFY(messages.captions.empty());
+        QCOMPARE(app.Document()->PathName(), file);
+        QCOMPARE(LockOf(file), std::optional<LockOwner>(colleague));
+    }
+
     // A lock another machine left two days ago is offered as stale; 開く
     // takes it over. One whose process is gone from this machine goes silently.
     void leftoverLocksAreTakenOver() {
