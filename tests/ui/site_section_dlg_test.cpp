@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -341,7 +342,11 @@ private slots:
             QVERIFY(f->isVisible());
             name->clear();
             name->setText("新しい納品");  // as the input method gives it
-            QTest::keyClick(name, Qt::Key_Return);
+            auto* box = f->findChild<QDialogButtonBox*>("buttonBox");
+            QVERIFY(box);
+            QPushButton* choose = box->button(QDialogButtonBox::Open);
+            QVERIFY(choose && choose->isEnabled());
+            QTest::mouseClick(choose, Qt::LeftButton);
             QTRY_VERIFY(!f->isVisible());
         }));
         QTRY_VERIFY(!shown.texts.empty());

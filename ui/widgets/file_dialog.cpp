@@ -1,6 +1,8 @@
 #include "ui/widgets/file_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -8,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTreeView>
 #include <algorithm>
 
@@ -35,26 +38,57 @@ public:
     }
 };
 
-// Directory mode refuses a name that is not there yet ("ディレクトリが見つかりません");
-// this one takes it when its parent folder is there. The name is read as
-// typed: the list may still hold the folder it was opened on as selected.
+// Directory mode refuses a name that is not there yet ("ディレクトリが見つかりません")
+// and greys its button for it; this one takes it when its parent folder is
+// there.
 class NewFolderDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+
+    // After the widgets are made: the button stays usable for a new name,
+    // whenever Qt greys it.
+    void KeepButtonForNewNames() {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        button_ = box ? box->button(QDialogButtonBox::Open) : nullptr;
+        if (!edit || !button_) return;
+        button_->installEventFilter(this);
+        // Connected after Qt's own, so it runs after Qt has judged the name.
+        connect(edit, &QLineEdit::textChanged, this, [this] { EnableForNewName(); });
+    }
+
     void accept() override {
+        const QString folder = TypedNewFolder();
+        if (folder.isEmpty()) return QFileDialog::accept();
+        // What selectedFiles() then gives: the typed name, not a row the
+        // list may still hold selected.
+        selectFile(folder);
+        QDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::EnabledChange) EnableForNewName();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The typed name as a path when it names no file or folder yet and its
+    // parent folder is there; empty otherwise.
+    QString TypedNewFolder() const {
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text().trimmed() : QString();
-        if (!typed.isEmpty() && !typed.contains(QLatin1Char('"'))) {
-            const QFileInfo folder(directory().absoluteFilePath(typed));
-            if (!folder.exists() && QFileInfo(folder.absolutePath()).isDir()) {
-                // What selectedFiles() then gives: the typed name, not a row of the list.
-                selectFile(QDir::cleanPath(folder.absoluteFilePath()));
-                QDialog::accept();
-                return;
-            }
-        }
-        QFileDialog::accept();
+        if (typed.isEmpty() || typed.contains(QLatin1Char('"'))) return {};
+        const QFileInfo folder(directory().absoluteFilePath(typed));
+        if (folder.exists() || !QFileInfo(folder.absolutePath()).isDir()) return {};
+        return QDir::cleanPath(folder.absoluteFilePath());
     }
+
+    void EnableForNewName() {
+        if (button_ && !button_->isEnabled() && !TypedNewFolder().isEmpty()) button_->setEnabled(true);
+    }
+
+    QPushButton* button_ = nullptr;
 };
 
 void Prepare(QFileDialog& dialog) {
@@ -79,10 +113,11 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& titl
 }
 
 std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title, const QString& start) {
-    std::unique_ptr<QFileDialog> dialog = std::make_unique<NewFolderDialog>(parent, title, start);
+    auto dialog = std::make_unique<NewFolderDialog>(parent, title, start);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     Prepare(*dialog);
+    dialog->KeepButtonForNewNames();
     return dialog;
 }
 
