@@ -71,6 +71,20 @@ std::string TruncateCp932(std::string_view text, size_t maxBytes) {
     return out;
 }
 
+std::string_view TrimCp932Blanks(std::string_view text) {
+    size_t first = text.size(), last = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = Cp932CharLength(text, i);
+        const std::string_view c = text.substr(i, len);
+        if (c != " " && c != "\t" && c != "\x81\x40") {
+            if (first == text.size()) first = i;
+            last = i + len;
+        }
+        i += len;
+    }
+    return first == text.size() ? std::string_view() : text.substr(first, last - first);
+}
+
 bool EndsWithCp932(std::string_view text, std::string_view part) {
     if (part.size() > text.size()) return false;
     // The match must start on a character boundary of `text`.

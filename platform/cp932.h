@@ -51,6 +51,10 @@ size_t FindCp932(std::string_view text, std::string_view part);
 // the end becomes a blank.
 std::string TruncateCp932(std::string_view text, size_t maxBytes);
 
+// `text` without the blanks, tabs and full-width spaces around it, read
+// character by character so that no trail byte is taken for a space.
+std::string_view TrimCp932Blanks(std::string_view text);
+
 // True when `text` ends with the whole character sequence `part`.
 bool EndsWithCp932(std::string_view text, std::string_view part);
 

@@ -144,6 +144,16 @@ DeliveryResult DeliverSite(const Site& site, const DeliveryOptions& options, con
             return Refused("納品を中止しました (何も書いていません)", DeliveryResult::Stopped);
     }
 
+    // Delivered all the same, said after the sheets' own warnings: the
+    // contract may want two points of one name.
+    for (const SharedPointName& shared : SharedPointNames(site)) {
+        std::string text = "地点名 " + shared.name + " が " + std::to_string(shared.rows.size()) + " 地点にあります: ";
+        for (size_t i = 0; i < shared.rows.size(); ++i)
+            text += (i ? ", " : "") + PathToUtf8(PathFromUtf8(site.Rows()[shared.rows[i]].point.sheet.file)) + " (" +
+                    result.plan[shared.rows[i]].folder + ")";
+        result.warnings.push_back(std::move(text));
+    }
+
     switch (PutFolderInPlace(built, target, replace)) {
         case FolderPlacement::Placed: guard.release(); return result;
         case FolderPlacement::TargetExists: return Refused(shown + ": フォルダがもうあります", DeliveryResult::TargetExists);

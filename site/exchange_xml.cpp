@@ -11,9 +11,11 @@
 namespace vosk {
 namespace {
 
-// The graph's Nd axis runs to 50; its depth axis ends on the first half
-// metre at or past the last depth, 1 m at the least.
-constexpr double kNdAxisMax = 50;
+// The graph's Nd axis ends on the first ten at or past the largest Nd, 50 at
+// the least; its depth axis on the first half metre at or past the last
+// depth, 1 m at the least.
+constexpr double kNdAxisStep = 10;
+constexpr double kNdAxisLeast = 50;
 constexpr double kDepthAxisStep = 0.5;
 constexpr double kDepthAxisLeast = 1;
 
@@ -189,7 +191,8 @@ SiteRefusal FormatExchangeXml(const ExchangePoint& p, const SheetSettings& setti
     const std::optional<std::string> date = DeliveryDate(hd);
     if (!date)
         warnings.push_back(shown + ": 試験年月日 (見出し 6〜9) が日付になりません: " +
-                           Cp932ToUtf8(hd[heading::kDatePrefix] + hd[heading::kYear] + "/" + hd[heading::kMonth] + "/" + hd[heading::kDay]) + " (空のまま書きます)");
+                           Cp932ToUtf8(hd[heading::kDatePrefix] + hd[heading::kYear] + "/" + hd[heading::kMonth] + "/" + hd[heading::kDay]) + " (空のまま書きます)" +
+                           (TestDateYear(hd) ? "" : "。年には 2024 か 令和6 のように入力してください"));
 
     const int rows = CountBlowRows(p.survey);
     const double lastCm = ParseDecimal(p.survey.blow[rows][2]);
@@ -226,8 +229,11 @@ SiteRefusal FormatExchangeXml(const ExchangePoint& p, const SheetSettings& setti
     std::vector<std::string> nd(static_cast<size_t>(rows) + 1);
     for (int r = 1; r <= rows; ++r) nd[static_cast<size_t>(r)] = Trimmed(FormatTableValue(p.survey, settings, r, 4, ""));
     x.Open("試験情報");
-    x.Group("測定", {{"打撃回数", "0"}, {"貫入深さ", "0"}, {"貫入量", ""}, {"Nd", ""}});
-    for (int r = 1; r <= rows; ++r) {
+    // The measurements start at N 0, 0 cm, with those two values alone; a
+    // table typed from that row has it already.
+    const bool startTyped = ParseDecimal(p.survey.blow[1][1]) == 0 && ParseDecimal(p.survey.blow[1][2]) == 0;
+    x.Group("測定", {{"打撃回数", "0"}, {"貫入深さ", "0"}});
+    for (int r = startTyped ? 2 : 1; r <= rows; ++r) {
         const BlowRow& row = p.survey.blow[r];
         x.Open("測定");
         x.Leaf("打撃回数", Trimmed(row[1]));
@@ -258,7 +264,11 @@ SiteRefusal FormatExchangeXml(const ExchangePoint& p, const SheetSettings& setti
     x.Utf8Leaf("使用するY軸番号", "2");
     x.Close("データ系列");
     const double depthMax = std::max(kDepthAxisLeast, std::ceil(lastMetres / kDepthAxisStep - 1e-9) * kDepthAxisStep);
-    Axis(x, "1", "03", "Nd", kNdAxisMax, 10, "2", "00");
+    double ndMax = kNdAxisLeast;
+    for (int r = 1; r <= rows; ++r)
+        if (!nd[static_cast<size_t>(r)].empty())
+            ndMax = std::max(ndMax, std::ceil(ParseDecimal(nd[static_cast<size_t>(r)]) / kNdAxisStep - 1e-9) * kNdAxisStep);
+    Axis(x, "1", "03", "Nd", ndMax, kNdAxisStep, "2", "00");
     Axis(x, "2", "02", "h (m)", depthMax, 0.1, "1", "01");
     x.Close("グラフ");
     x.Close("試験情報");

@@ -1,5 +1,6 @@
 #include "site/site.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/cp932.h"
@@ -203,6 +204,27 @@ SectionRefusal Site::SetByDepth(bool on) {
                     return refusal;
     byDepth_ = on;
     return {};
+}
+
+std::vector<SharedPointName> SharedPointNames(const Site& site) {
+    std::vector<std::pair<std::string_view, SharedPointName>> names;  // CP932 name, in order of first row
+    std::vector<FieldText> held(site.Count());
+    for (size_t i = 0; i < site.Count(); ++i) {
+        const SectionSheet& sheet = site.Rows()[i].point.sheet;
+        if (!sheet.survey) continue;
+        held[i] = SectionPointName(*sheet.survey, sheet.file);
+    }
+    for (size_t i = 0; i < site.Count(); ++i) {
+        const std::string_view name = TrimCp932Blanks(held[i]);
+        if (!site.Rows()[i].point.sheet.survey) continue;
+        auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+        if (it == names.end()) it = names.insert(names.end(), {name, {Cp932ToUtf8(name), {}}});
+        it->second.rows.push_back(i);
+    }
+    std::vector<SharedPointName> shared;
+    for (auto& [name, s] : names)
+        if (s.rows.size() > 1) shared.push_back(std::move(s));
+    return shared;
 }
 
 SectionRefusal Site::Build(SiteSection& section, size_t first) const {

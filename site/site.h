@@ -98,6 +98,16 @@ private:
     std::string datum_;
 };
 
+// Points whose sheets give the same point name (地点名), as the section and
+// the exchange data write it, blanks around it aside: each name shared, in
+// the order its first row comes, with its rows (from 0). A sheet that could
+// not be read has no name.
+struct SharedPointName {
+    std::string name;  // UTF-8
+    std::vector<size_t> rows;
+};
+std::vector<SharedPointName> SharedPointNames(const Site& site);
+
 // The checks of the values a site holds; each returns the refusal without
 // the file's name or line, which the caller adds.
 SiteRefusal CheckLatitude(std::string_view text);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -146,8 +147,47 @@ TEST_F(DeliveryTest, DoubtfulTextsAreWrittenWithAWarning) {
     EXPECT_NE(xml.find(Sjis("<試験開始年月日></試験開始年月日>")), std::string::npos);
     EXPECT_NE(xml.find(Sjis("<試験者>") + "\x87\x40 " + Sjis("</試験者>")), std::string::npos);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "P1.vkr: 試験年月日 (見出し 6〜9) が日付になりません: 令和/7/12 (空のまま書きます)");
+    EXPECT_EQ(warnings[0], "P1.vkr: 試験年月日 (見出し 6〜9) が日付になりません: 令和/7/12 (空のまま書きます)。"
+                           "年には 2024 か 令和6 のように入力してください");
     EXPECT_EQ(warnings[1], "P1.vkr: 試験者: 機種依存文字があります (Shift_JIS にない文字)");
+}
+
+// The date as the exchange data writes it, from an era in its own field or
+// typed into the year; a year that is no year says what to type.
+TEST_F(DeliveryTest, TestDateFromTheEraWhereverItIsTyped) {
+    struct Case {
+        const char* era;   // heading 6, UTF-8
+        const char* year;  // heading 7, UTF-8
+        const char* month;
+        const char* date;     // written, empty for none
+        const char* warning;  // after "P1.vkr: "; empty for none
+    };
+    const Case cases[] = {
+        {"", "令和6", "5", "2024-05-14", ""},
+        {"", "R6", "5", "2024-05-14", ""},
+        {"令和", "6", "5", "2024-05-14", ""},
+        {"", "2024", "5", "2024-05-14", ""},
+        {"", "6", "5", "",
+         "試験年月日 (見出し 6〜9) が日付になりません: 6/5/14 (空のまま書きます)。年には 2024 か 令和6 のように入力してください"},
+        // The year is no fault here: no advice on it.
+        {"", "令和6", "13", "", "試験年月日 (見出し 6〜9) が日付になりません: 令和6/13/14 (空のまま書きます)"},
+    };
+    for (const Case& c : cases) {
+        SurveyData s = *FirstPoint();
+        s.heading[6] = Sjis(c.era);
+        s.heading[7] = Sjis(c.year);
+        s.heading[8] = c.month;
+        s.heading[9] = "14";
+        SitePoint p = Point("P1.vkr", nullptr);
+        std::string xml;
+        std::vector<std::string> warnings;
+        ASSERT_FALSE(FormatExchangeXml({s, p, "", "", "SIT0001"}, settings_.sheet, xml, warnings));
+        EXPECT_NE(xml.find(Sjis("<試験開始年月日>") + c.date + Sjis("</試験開始年月日>")), std::string::npos)
+            << c.era << c.year;
+        EXPECT_EQ(warnings, *c.warning ? std::vector<std::string>{std::string("P1.vkr: ") + c.warning}
+                                       : std::vector<std::string>{})
+            << c.era << c.year;
+    }
 }
 
 // The bottom depth is the last depth rounded half up to the centimetre,
@@ -174,6 +214,51 @@ TEST_F(DeliveryTest, BottomDepthAndDepthAxis) {
         const size_t axis = xml.find(Sjis("<軸番号>2</軸番号>"));
         ASSERT_NE(axis, std::string::npos);
         EXPECT_NE(xml.find(Sjis("<最大値>") + c.axisMax + Sjis("</最大値>"), axis), std::string::npos) << c.lastCm;
+    }
+}
+
+// Every file starts its measurements at N 0, 0 cm, with these two values
+// alone; a table that begins with that row has it once.
+TEST_F(DeliveryTest, TheStartRowIsWrittenOnce) {
+    const std::string start = Sjis("<測定>\r\n\t\t\t<打撃回数>0</打撃回数>\r\n\t\t\t<貫入深さ>0</貫入深さ>\r\n\t\t</測定>");
+    const std::string firstRow = Sjis("<打撃回数>0</打撃回数>\r\n\t\t\t<貫入深さ>25</貫入深さ>");
+    for (const char* depth : {"", "0", " 0.0"}) {  // none typed, then typed as 0 and 0.0
+        SurveyData s = *FirstPoint();
+        if (*depth) {
+            for (int r = kBlowRowCount; r > 1; --r) s.blow[r] = s.blow[r - 1];
+            s.blow[1] = BlowRow{};
+            s.blow[1][1] = "0";
+            s.blow[1][2] = depth;
+        }
+        SitePoint p = Point("P1.vkr", nullptr);
+        std::string xml;
+        std::vector<std::string> warnings;
+        ASSERT_FALSE(FormatExchangeXml({s, p, "", "", "SIT0001"}, settings_.sheet, xml, warnings));
+        const size_t at = xml.find(Sjis("<測定>"));
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(xml.compare(at, start.size(), start), 0) << "typed: " << depth << "\n" << xml.substr(at, 200);
+        EXPECT_EQ(xml.find(Sjis("<貫入深さ>0</貫入深さ>"), at + start.size()), std::string::npos) << depth;
+        EXPECT_EQ(xml.find(Sjis("<貫入深さ>0.0</貫入深さ>")), std::string::npos) << depth;
+        // The table's first row of blows follows it.
+        EXPECT_EQ(xml.find(firstRow), xml.find(Sjis("<打撃回数>"), at + start.size())) << depth;
+    }
+}
+
+// The Nd axis holds the largest Nd: 50 at the least, else the next ten.
+TEST_F(DeliveryTest, NdAxisReachesTheLargestNd) {
+    const std::pair<const char*, const char*> cases[] = {{"10.667", "50"}, {"50", "50"}, {"50.2", "60"},
+                                                          {"60", "60"},     {"61", "70"}, {"123.4", "130"}};
+    for (const auto& [nd, axisMax] : cases) {
+        SurveyData s = *FirstPoint();
+        s.blow[4][4] = nd;
+        SitePoint p = Point("P1.vkr", nullptr);
+        std::string xml;
+        std::vector<std::string> warnings;
+        ASSERT_FALSE(FormatExchangeXml({s, p, "", "", "SIT0001"}, settings_.sheet, xml, warnings));
+        const size_t axis = xml.find(Sjis("<軸番号>1</軸番号>"));
+        ASSERT_NE(axis, std::string::npos);
+        const size_t max = xml.find(Sjis("<最大値>"), axis);
+        EXPECT_EQ(xml.substr(max, xml.find('<', max + 1) - max), Sjis("<最大値>") + axisMax) << nd;
     }
 }
 
@@ -342,6 +427,29 @@ TEST_F(DeliveryTest, TheFolderIsPlacedWholeOrNotAtAll) {
     // A parent folder that is not there.
     options.dir = PathToUtf8(dir_ / "no/such/out");
     EXPECT_EQ(DeliverSite(site, options, settings, pdf).text, ShownPath(dir_ / "no/such") + ": フォルダがありません");
+}
+
+// Two points of one name are delivered (the contract may want them so) and
+// the delivery says which.
+TEST_F(DeliveryTest, PointsSharingANameAreDeliveredWithAWarning) {
+    Site site;
+    ASSERT_FALSE(site.SetByDepth(true));
+    auto third = std::make_shared<SurveyData>(*SecondPoint());
+    third->heading[5] = "No.1";
+    ASSERT_FALSE(site.Add({PathToUtf8(dir_ / "P1.vkr"), FirstPoint()}));
+    ASSERT_FALSE(site.Add({PathToUtf8(dir_ / "B-2.vkr"), SecondPoint()}));
+    ASSERT_FALSE(site.Add({PathToUtf8(dir_ / "P3.vkr"), third}));
+    DeliveryOptions options;
+    options.dir = PathToUtf8(dir_ / "out");
+    const DeliveryResult r =
+        DeliverSite(site, options, settings_, [](const fs::path& path) { return std::make_unique<PageFile>(path); });
+    ASSERT_EQ(r.kind, DeliveryResult::Delivered) << r.text;
+    const std::string warning = "地点名 No.1 が 2 地点にあります: " + ShownPath(dir_ / "P1.vkr") + " (SIT0001), " +
+                                ShownPath(dir_ / "P3.vkr") + " (SIT0003)";
+    EXPECT_EQ(std::count(r.warnings.begin(), r.warnings.end(), warning), 1) << ::testing::PrintToString(r.warnings);
+    for (const char* folder : {"SIT0001", "SIT0003"})
+        EXPECT_NE(ReadFileBytes(dir_ / "out/BORING/TEST" / folder / "TS000001.XML")->find(Sjis("<地点名>No.1</地点名>")),
+                  std::string::npos);
 }
 
 }  // namespace

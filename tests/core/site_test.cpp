@@ -102,6 +102,30 @@ TEST(SiteTest, RowsPositionsAndRefusals) {
     EXPECT_EQ(s.points.size(), 5u);
 }
 
+// Points sharing a name, as the section and the delivery name them: the
+// sheet's point number (blanks around it aside), else the file's name.
+TEST(SiteTest, PointsSharingAName) {
+    Site site;
+    ASSERT_FALSE(site.SetByDepth(true));
+    ASSERT_FALSE(site.Add({"/a/P1.vkr", Rising("1", "No.3")}));
+    ASSERT_FALSE(site.Add({"/a/P2.vkr", Rising("1", "No.1")}));
+    ASSERT_FALSE(site.Add({"/a/P3.vkr", Rising("1", Cp932Literal(" No.3　"))}));
+    ASSERT_FALSE(site.Add({"/a/No.1.vkr", Rising("1")}));  // named by its file
+    ASSERT_FALSE(site.Add({"/b/P1.vkr", Rising("1", "No.33")}));
+    SitePoint unread;
+    unread.sheet.file = "/a/No.3.vkr";
+    ASSERT_FALSE(site.Append(unread, "60"));  // an unread sheet has no name to share
+    const std::vector<SharedPointName> shared = SharedPointNames(site);
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(shared[0].name, "No.3");
+    EXPECT_EQ(shared[0].rows, (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(shared[1].name, "No.1");
+    EXPECT_EQ(shared[1].rows, (std::vector<size_t>{1, 3}));
+    site.Remove(2);
+    site.Remove(2);
+    EXPECT_TRUE(SharedPointNames(site).empty());
+}
+
 TEST(SiteTest, ValuesAreCheckedAsTheDeliveryNeedsThem) {
     struct Case {
         PointField field;
@@ -306,6 +330,22 @@ TEST(TestDateTest, EraPrefixesAndFourDigitYears) {
         {"大正", "5", "1", "1", ""},
         {"令和", "5", "", "1", ""},
         {"令和", "5", "4", "31", ""},
+        // The era typed into the year, as users do for want of a field for it.
+        {"", "令和6", "5", "14", "2024-05-14"},
+        {"", "R6", "5", "14", "2024-05-14"},
+        {"", "ｒ 6", "5", "14", "2024-05-14"},
+        {"", "Ｒ６", "5", "14", "2024-05-14"},
+        {"", "令和元", "5", "1", "2019-05-01"},
+        {"", "平成31", "4", "30", "2019-04-30"},
+        {"", "H32", "1", "1", ""},
+        {"", "S64", "1", "7", "1989-01-07"},
+        {"", "昭和 ６４", "1", "7", "1989-01-07"},
+        {"令和", "令和6", "5", "14", "2024-05-14"},  // the same era twice
+        {"Ｒ", "令和6", "5", "14", "2024-05-14"},
+        {"平成", "令和6", "5", "14", ""},  // two eras: which?
+        {"", "令和", "5", "14", ""},
+        {"", "令和6年", "5", "14", ""},
+        {"", "6", "5", "14", ""},  // a bare year stays undeliverable
     };
     for (const Case& c : cases) {
         HeadingFields h;

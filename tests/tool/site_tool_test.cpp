@@ -107,6 +107,15 @@ TEST_F(SiteToolTest, SheetsAreDeliveredWithoutASiteFile) {
     const std::string xml = ReadFileBytes(dir_ / "sheets/BORING/TEST/SIT0001/TS000001.XML").value_or("");
     EXPECT_NE(xml.find(Cp932Literal("<発注機関名称>A &amp; B</発注機関名称>")), std::string::npos);
     EXPECT_NE(xml.find(Cp932Literal("<地点名>b</地点名>")), std::string::npos);
+
+    // One sheet twice: delivered, with a warning naming both.
+    r = RunTool({"delivery", At("a.vkr"), At("b.vkr"), At("a.vkr"), "-o", At("twice")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("vosk-sheet: warning: 地点名 S-1 が 2 地点にあります: " + At("a.vkr") + " (SIT0001), " +
+                         At("a.vkr") + " (SIT0003)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "twice/BORING/TEST/SIT0003/TS000001.XML"));
 }
 
 TEST_F(SiteToolTest, RefusalsWriteNothing) {

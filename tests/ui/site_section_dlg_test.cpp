@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -15,8 +18,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/cp932.h"
@@ -24,6 +29,8 @@
 #include "platform/message_service.h"
 #include "platform/string_table.h"
 #include "settings/settings_store.h"
+#include "tests/ui/listed_files.h"
+#include "tests/ui/modal_closer.h"
 #include "ui/section/site_section_dlg.h"
 
 namespace vosk {
@@ -61,6 +68,22 @@ class SiteSectionDlgTest : public QObject {
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();  // the delegate commits on a queued call
+    }
+
+    // Runs `act` on the file dialog that clicking `button` opens, then
+    // closes it if `act` did not; false when no file dialog came.
+    static bool OnFileDialog(QPushButton* button, const std::function<void(QFileDialog*)>& act) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            test::ModalCloser closer{dialog};
+            if (!dialog) return;
+            seen = true;
+            act(dialog);
+        });
+        if (!button) return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return seen;
     }
 
 private slots:
@@ -265,6 +288,106 @@ private slots:
         QVERIFY(d.DeliverTo(out));
         QVERIFY(QFile::exists(out + "/BORING/TEST/SIT0004/TS000001.XML"));
         QVERIFY(!QFile::exists(out + "/BORING/TEST/SIT0001"));
+    }
+
+    // Every file dialog the site dialog opens lists a file's size and date in
+    // Japanese, the size whole.
+    void fileDialogsShowJapaneseSizesAndDates() {
+        MessageRecorder shown;
+        const QString listed = dir_.filePath("listed");
+        QVERIFY(test::MakeListedFiles(listed));
+        CSiteSectionDlg d(Settings());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.AddFiles({Fixture("a.vkr")}));  // the section can be saved
+        shown.answers.push_back(MessageAnswer::Yes);  // opening a site lets the unsaved list go
+        const std::pair<const char*, const char*> dialogs[] = {{"add", "known.vkr"},
+                                                               {"openSite", "known.vks"},
+                                                               {"saveSite", "known.vks"},
+                                                               {"saveSection", "known.pdf"},
+                                                               {"deliver", "known"}};
+        for (const auto& [button, name] : dialogs) {
+            const bool opened = OnFileDialog(d.findChild<QPushButton*>(button), [&](QFileDialog* f) {
+                test::ExpectListedInJapanese(f, listed, name);
+            });
+            QVERIFY2(opened, button);
+            if (QTest::currentTestFailed()) QFAIL(button);
+        }
+    }
+
+    // The delivery folder may be one the delivery is to make; its parent must be there.
+    void deliversIntoAFolderNamedNew() {
+        MessageRecorder shown;
+        CSiteSectionDlg d(Settings());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.AddFiles({Fixture("a.vkr")}));
+        const QString parent = dir_.filePath("deliveries");
+        QVERIFY(QDir().mkpath(parent));
+        QVERIFY(OnFileDialog(d.findChild<QPushButton*>("deliver"), [&](QFileDialog* f) {
+            f->setDirectory(parent);
+            auto* name = f->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            QTest::keyClicks(name, "new/too");  // no folder "new" to make it in
+            // Refused with a message over the chooser, which stays.
+            bool refused = false;
+            QTimer::singleShot(0, [&refused] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                refused = box != nullptr;
+                if (box) box->reject();
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+            QVERIFY(refused);
+            QVERIFY(f->isVisible());
+            name->clear();
+            name->setText("新しい納品");  // as the input method gives it
+            auto* box = f->findChild<QDialogButtonBox*>("buttonBox");
+            QVERIFY(box);
+            QPushButton* choose = box->button(QDialogButtonBox::Open);
+            QVERIFY(choose && choose->isEnabled());
+            QTest::mouseClick(choose, Qt::LeftButton);
+            QTRY_VERIFY(!f->isVisible());
+        }));
+        QTRY_VERIFY(!shown.texts.empty());
+        const QString out = parent + "/新しい納品";
+        QVERIFY2(QString::fromStdString(shown.texts.back()).startsWith("電子納品を書きました: " + QDir::toNativeSeparators(out)),
+                 shown.texts.back().c_str());
+        QVERIFY(QFile::exists(out + "/BORING/TEST/SIT0001/TS000001.XML"));
+        QVERIFY(!QFile::exists(parent + "/new"));
+    }
+
+    // Two sheets of one point name are marked in the list and named in the
+    // delivery's report; they are still delivered.
+    void pointsSharingANameAreMarked() {
+        MessageRecorder shown;
+        CSiteSectionDlg d(Settings());
+        d.show();
+        QVERIFY(d.AddFiles({Fixture("a.vkr"), Fixture("b.vkr"), Fixture("a.vkr")}));
+        QTableWidget* t = d.Table();
+        auto marked = [&](int row) {
+            return !t->item(row, CSiteSectionDlg::kNameColumn)->toolTip().isEmpty();
+        };
+        QCOMPARE(t->item(0, CSiteSectionDlg::kNameColumn)->toolTip(), QString("地点名 S-1 が 2 地点にあります (1, 3 行目)"));
+        QVERIFY(marked(2));
+        QVERIFY(!marked(1));
+        const QColor shared = t->item(0, CSiteSectionDlg::kNameColumn)->background().color();
+        QCOMPARE(t->item(2, CSiteSectionDlg::kNameColumn)->background().color(), shared);
+        QVERIFY(t->item(1, CSiteSectionDlg::kNameColumn)->background().color() != shared);
+        // Removing one of them takes the mark off the other.
+        t->setCurrentCell(2, 0);
+        QTest::mouseClick(d.findChild<QPushButton*>("remove"), Qt::LeftButton);
+        QVERIFY(!marked(0));
+        QVERIFY(d.AddFiles({Fixture("a.vkr")}));
+        QVERIFY(marked(0) && marked(2));
+
+        const QString out = dir_.filePath("shared");
+        QVERIFY(d.DeliverTo(out));
+        const QString report = QString::fromStdString(shown.texts.back());
+        QVERIFY2(report.contains("\n地点名 S-1 が 2 地点にあります: " + QDir::toNativeSeparators(Fixture("a.vkr")) +
+                                 " (SIT0001), " + QDir::toNativeSeparators(Fixture("a.vkr")) + " (SIT0003)"),
+                 qPrintable(report));
+        QVERIFY(QFile::exists(out + "/BORING/TEST/SIT0003/TS000001.XML"));
     }
 
     void saysWhichPointsTheSectionDraws() {

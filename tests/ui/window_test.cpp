@@ -38,6 +38,7 @@
 #include "render/report_page.h"
 #include "render/sheet_drawing.h"
 #include "settings/settings_store.h"
+#include "tests/ui/listed_files.h"
 #include "tests/ui/modal_closer.h"
 #include "ui/section/site_section_dlg.h"
 #include "ui/widgets/dialog_support.h"
@@ -308,6 +309,24 @@ private slots:
             OnModal<CSiteSectionDlg>([&] { QTest::keyClick(file, Qt::Key_D); }, [](CSiteSectionDlg*) {});
         QVERIFY(opened);
         QVERIFY(frame.isVisible());
+    }
+
+    // The document's file dialogs, opened from the menu, list a file's size
+    // and date in Japanese, the size whole.
+    void documentFileDialogsShowJapaneseSizesAndDates() {
+        const QString listed = Path("listed");
+        QVERIFY(test::MakeListedFiles(listed));
+        CVoskDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        for (int command : {command::kOpen, command::kSaveAs}) {
+            const bool opened = OnModal<QFileDialog>([&] { frame.Action(command)->trigger(); }, [&](QFileDialog* f) {
+                test::ExpectListedInJapanese(f, listed, "known.vkr");
+            });
+            QVERIFY(opened);
+            if (QTest::currentTestFailed()) QFAIL(qPrintable(frame.Action(command)->text()));
+        }
     }
 
     // The desktop's own file dialog (GTK's on GNOME) writes sizes and dates in

@@ -30,6 +30,7 @@
 #include "settings/settings_store.h"
 #include "site/delivery.h"
 #include "site/site_file.h"
+#include "ui/widgets/file_dialog.h"
 
 namespace vosk {
 namespace {
@@ -62,6 +63,9 @@ bool IsEditable(int column) {
         if (c.column == column) return true;
     return false;
 }
+
+// The name cell of a point whose name another point has too.
+const QColor kSharedNameColour(255, 214, 153);
 
 const char* const kSiteFilter = "地点ファイル (*.vks);;すべてのファイル (*)";
 
@@ -180,6 +184,7 @@ CSiteSectionDlg::CSiteSectionDlg(const SettingsStore& settings, QWidget* parent,
     auto* print = new QPushButton(QStringLiteral("印刷(&P)..."));
     auto* save = new QPushButton(QStringLiteral("断面図の保存(&S)..."));
     auto* deliver = new QPushButton(QStringLiteral("電子納品(&E)..."));
+    save->setObjectName(QStringLiteral("saveSection"));
     deliver->setObjectName(QStringLiteral("deliver"));
     firstSite_ = new QSpinBox;
     firstSite_->setObjectName(QStringLiteral("firstSite"));
@@ -290,6 +295,17 @@ void CSiteSectionDlg::FillTable(int current) {
     filling_ = true;
     const auto& rows = list_.Rows();
     if (table_->rowCount() != static_cast<int>(rows.size())) table_->setRowCount(static_cast<int>(rows.size()));
+    // Points of one name are marked, not refused: the contract may want them.
+    std::vector<QString> sharedName(rows.size());
+    for (const SharedPointName& shared : SharedPointNames(list_)) {
+        QStringList at;
+        for (size_t r : shared.rows) at << QString::number(r + 1);
+        const QString note = QStringLiteral("地点名 %1 が %2 地点にあります (%3 行目)")
+                                 .arg(U(shared.name))
+                                 .arg(shared.rows.size())
+                                 .arg(at.join(QStringLiteral(", ")));
+        for (size_t r : shared.rows) sharedName[r] = note;
+    }
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Site::Row& row = rows[static_cast<size_t>(r)];
         const SitePoint& point = row.point;
@@ -312,6 +328,11 @@ void CSiteSectionDlg::FillTable(int current) {
                 table_->setItem(r, c, item);
             }
             if (item->text() != texts[c]) item->setText(texts[c]);
+            if (c == kNameColumn) {
+                const QString& note = sharedName[static_cast<size_t>(r)];
+                item->setToolTip(note);
+                item->setBackground(note.isEmpty() ? QBrush() : QBrush(kSharedNameColour));
+            }
             if (c == kFileColumn) {
                 item->setToolTip(point.sheet.survey ? Shown(point.sheet.file)
                                                     : Shown(point.sheet.file) + QStringLiteral("\n") + U(point.unreadable));
@@ -410,9 +431,10 @@ bool CSiteSectionDlg::AddOpenSheet(const QString& file) {
 }
 
 void CSiteSectionDlg::OnAdd() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("データシートを追加"), QString(),
-        QStringLiteral("簡易動的ｺｰﾝ貫入試験ﾃﾞｰﾀ (*.vkr);;すべてのファイル (*)"));
+    auto dialog = MakeFileDialog(this, QStringLiteral("データシートを追加"), QString(),
+                                 QStringLiteral("簡易動的ｺｰﾝ貫入試験ﾃﾞｰﾀ (*.vkr);;すべてのファイル (*)"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    const QStringList files = RunFileDialog(*dialog);
     if (!files.isEmpty()) AddFiles(files);
 }
 
@@ -520,19 +542,23 @@ bool CSiteSectionDlg::SiteMaySave(const QString& file, std::optional<FileLock>& 
 
 void CSiteSectionDlg::OnOpenSite() {
     if (!MayDiscard()) return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("地点ファイルを開く"), siteFile_,
-                                                      QString::fromUtf8(kSiteFilter));
-    if (!file.isEmpty()) {
+    auto dialog = MakeFileDialog(this, QStringLiteral("地点ファイルを開く"), siteFile_, QString::fromUtf8(kSiteFilter));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const QStringList files = RunFileDialog(*dialog);
+    if (!files.isEmpty()) {
         modified_ = false;  // already asked
-        OpenSite(file);
+        OpenSite(files.first());
     }
 }
 
 void CSiteSectionDlg::OnSaveSite() {
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("地点ファイルの保存"),
-                                                siteFile_.isEmpty() ? QStringLiteral("地点一覧.vks") : siteFile_,
-                                                QString::fromUtf8(kSiteFilter));
-    if (file.isEmpty()) return;
+    auto dialog = MakeFileDialog(this, QStringLiteral("地点ファイルの保存"),
+                                 siteFile_.isEmpty() ? QStringLiteral("地点一覧.vks") : siteFile_,
+                                 QString::fromUtf8(kSiteFilter));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList files = RunFileDialog(*dialog);
+    if (files.isEmpty()) return;
+    QString file = files.first();
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".vks");
     SaveSite(file);
 }
@@ -584,9 +610,11 @@ bool CSiteSectionDlg::DeliverTo(const QString& dir) {
 }
 
 void CSiteSectionDlg::OnDeliver() {
-    const QString dir = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("電子納品のフォルダ (BORING を置くフォルダ)"), QFileInfo(siteFile_).path());
-    if (!dir.isEmpty()) DeliverTo(dir);
+    // The folder may be a new name: the delivery makes it.
+    auto dialog = MakeFolderDialog(this, QStringLiteral("電子納品のフォルダ (BORING を置くフォルダ)"),
+                                   QFileInfo(siteFile_).path());
+    const QStringList dirs = RunFileDialog(*dialog);
+    if (!dirs.isEmpty()) DeliverTo(dirs.first());
 }
 
 bool CSiteSectionDlg::SectionForOutput(SiteSection& section) {
@@ -618,13 +646,15 @@ bool CSiteSectionDlg::SaveTo(const QString& path) {
 void CSiteSectionDlg::OnSave() {
     SiteSection section;
     if (!SectionForOutput(section)) return;
-    QString selected;
     // A build without SVG output does not offer it.
     const QString filters = SvgOutputAvailable() ? QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.png)")
                                                  : QStringLiteral("PDF (*.pdf);;PNG (*.png)");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"),
-                                                filters, &selected);
-    if (path.isEmpty()) return;
+    auto dialog = MakeFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), filters);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList files = RunFileDialog(*dialog);
+    if (files.isEmpty()) return;
+    const QString selected = dialog->selectedNameFilter();
+    QString path = files.first();
     if (QFileInfo(path).suffix().isEmpty()) path += selected.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
                                                   : selected.contains(QLatin1String("png")) ? QStringLiteral(".png")
                                                                                             : QStringLiteral(".pdf");
