@@ -22,12 +22,12 @@ FUZZ_RUNS_SETTINGS ?= 300000
 # outside the clone (packaging/windows/build_qt.sh).
 WINDOWS_CORE_BUILD ?= build-win-core
 WINDOWS_BUILD ?= build-win
-WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest \
+WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest nlohmann-json3-dev \
                     nsis xvfb xauth x11-utils imagemagick poppler-utils
 QT_WINDOWS = $(shell packaging/windows/build_qt.sh --prefix)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
             fonts-ipafont-mincho fonts-ipafont-gothic cups printer-driver-cups-pdf poppler-utils \
             qt6-translations-l10n \
