@@ -113,6 +113,7 @@ int Usage(const std::string& problem) {
                  "  vosk-sheet dump FILE.vkr\n"
                  "  vosk-sheet set FILE.vkr [-o OUT.vkr] [--heading N=TEXT]...\n"
                  "  vosk-sheet import FILE.csv -o OUT.vkr [--heading N=TEXT]...\n"
+                 "  %s\n"
                  "  vosk-sheet export FILE.vkr [-o OUT.csv] [--converted-n RELATION]\n"
                  "  vosk-sheet check FILE.vkr [FILE.vkr ...] [--json]\n"
                  "  vosk-sheet settings\n"
@@ -128,7 +129,7 @@ int Usage(const std::string& problem) {
                  "  vosk-sheet delivery SITE.vks -o DIR [--first-site N] [--replace]\n"
                  "  vosk-sheet delivery FILE.vkr ... -o DIR [--client TEXT] [--datum CODE] [--first-site N] [--replace]\n"
                  "  (section and delivery take site files wherever they take data sheets)\n",
-                 problem.c_str());
+                 problem.c_str(), kImportFieldUsage);
     return kUsage;
 }
 

@@ -64,10 +64,14 @@ int ParsePositionList(const std::string& value, std::vector<double>& at);
 // kDone, or kUsage after printing why a file is refused.
 int ReadSiteInputs(const std::vector<std::string>& files, Site& site, bool& siteFileGiven);
 
+// The usage line of import-field.
+extern const char kImportFieldUsage[];
+
 int DumpCommand(const std::vector<std::string>& args);
 int SetCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int ImportCommand(const std::vector<std::string>& args);
+int ImportFieldCommand(const std::vector<std::string>& args);
 int ExportCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int PagesCommand(const std::vector<std::string>& args);
