@@ -93,4 +93,13 @@ std::optional<QString> QtFileDialogs::SavePath(const QString& filter, const QStr
     return dialog->selectedFiles().first();
 }
 
+std::optional<QString> QtFileDialogs::FolderPath(const QString& caption, const QString& startFolder) {
+    QFileDialog dialog(nullptr, caption, startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 }  // namespace vosk
