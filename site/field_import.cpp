@@ -187,8 +187,7 @@ bool MoveFilesInto(const fs::path& built, const fs::path& target, const std::vec
 
 FieldFormat DetectFieldFormat(std::string_view bytes) {
     if (LooksLikeFieldJson(bytes)) return FieldFormat::Json;
-    if (IsValidUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes) && LooksLikeFieldCsv(bytes))
-        return FieldFormat::Csv;
+    if (LooksLikeFieldCsv(bytes)) return FieldFormat::Csv;
     return FieldFormat::Table;
 }
 

@@ -194,6 +194,10 @@ FieldRead ReadFieldJson(std::string_view bytes) {
     } catch (const json::parse_error& e) {
         read.Problem(std::to_string(LineOf(bytes, e.byte == 0 ? 0 : e.byte - 1)) + " 行目: JSON として読めません");
         return read;
+    } catch (const json::exception&) {
+        // A number beyond what a double holds: the parser knows no place then.
+        read.Problem("JSON として読めません (数が大きすぎます)");
+        return read;
     }
     if (!doc.is_object()) {
         read.Problem("JSON のオブジェクトではありません");

@@ -217,6 +217,7 @@ TEST(FieldImportTest, EveryProblemRefusesTheImportAndSaysWhere) {
         {"unclosed quote", CsvWith(1, "K-1,1,1,3,5,5,2026-09-30 08:10:00,\"R8-12"), "2 行目: 二重引用符 (\") で始まる欄"},
         {"json schema", R"({"schemaVersion": 2, "points": []})", "schemaVersion 2 のファイルは読めません"},
         {"json broken", "{\"schemaVersion\": 1,\n \"points\": [}", "2 行目: JSON として読めません"},
+        {"json number out of range", "{\"schemaVersion\": 1e999}", "JSON として読めません (数が大きすぎます)"},
         {"json blow count", R"({"schemaVersion": 1, "points": [{"pointNumber": 1, "pointName": "A", "measurements": [
             {"sequence": 1, "blowCount": 2.5, "penetrationCm": 5, "cumulativeDepthCm": 5}]}]})",
          "地点 A 連番 1: blowCount (打撃回数) が 0 以上の整数ではありません: 2.5"},
