@@ -490,6 +490,16 @@ private slots:
         QVERIFY(QFileInfo::exists(Path("field-out/field.vks")));
         QVERIFY(shown.texts.empty());
 
+        // Into the same folder again: asked first, and "いいえ" keeps the files.
+        Write(Path("field-out/K-2.vkr"), "mine");
+        dialogs_.answers = {csv, Path("field-out")};
+        shown.answers = {MessageAnswer::No};
+        frame_->Action(command::kImportField)->trigger();
+        QCOMPARE(shown.texts.size(), size_t(1));
+        QVERIFY(shown.texts[0].ends_with("置き換えますか?"));
+        QCOMPARE(shown.buttons[0], MessageButtons::YesNo);
+        QCOMPARE(Bytes(Path("field-out/K-2.vkr")), std::string("mine"));
+
         // A sequence repeated: the list names it, nothing is written.
         Write(csv, Bytes(csv) + "K-1,1,2,6,10,25,2026-09-30 08:12:00\r\n");
         dialogs_.answers = {csv, Path("refused-out")};
