@@ -97,6 +97,12 @@ std::vector<int> FindFieldColumns(const std::vector<std::string>& header, const 
     return at;
 }
 
+std::string FieldOf(const std::vector<std::string>& fields, const std::vector<int>& at, int column) {
+    const int f = at[static_cast<size_t>(column)];
+    return f >= 0 && static_cast<size_t>(f) < fields.size() ? std::string(Trimmed(fields[static_cast<size_t>(f)]))
+                                                            : std::string();
+}
+
 bool ForEachFieldRecord(std::string_view text, char separator, FieldRead& read,
                         const std::function<void(const std::vector<std::string>&)>& header,
                         const std::function<void(const std::vector<std::string>&, int)>& row) {
@@ -153,10 +159,7 @@ FieldRead ReadFieldCsv(std::string_view bytes) {
         },
         [&](const std::vector<std::string>& fields, int line) {
             if (!columnsFound) return;  // the header's problems are the file's
-            auto field = [&](int column) -> std::string {
-                const int f = at[static_cast<size_t>(column)];
-                return f >= 0 && static_cast<size_t>(f) < fields.size() ? std::string(Trimmed(fields[f])) : std::string();
-            };
+            auto field = [&](int column) { return FieldOf(fields, at, column); };
             const std::string lineText = std::to_string(line) + " 行目: ";
             const std::string name = field(kPointName);
             long number = 0;

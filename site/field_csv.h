@@ -42,6 +42,10 @@ struct FieldColumn {
 std::vector<int> FindFieldColumns(const std::vector<std::string>& header, const std::vector<FieldColumn>& columns,
                                   FieldRead& read);
 
+// The field of `column` in a row of such a table, without the blanks around
+// it; empty when the table or the row lacks it.
+std::string FieldOf(const std::vector<std::string>& fields, const std::vector<int>& at, int column);
+
 // Splits `text` (UTF-8, without BOM) into records and their fields, quotes
 // taken strictly; blank records are passed over. The first record goes to
 // `header`, each later one to `row` with its line. A record that cannot be

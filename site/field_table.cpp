@@ -22,12 +22,6 @@ const std::vector<FieldColumn>& TableColumns() {
     return columns;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 FieldRead ReadFieldTable(std::string_view bytes) {
@@ -50,10 +44,7 @@ FieldRead ReadFieldTable(std::string_view bytes) {
         },
         [&](const std::vector<std::string>& fields, int line) {
             if (!columnsFound) return;
-            auto field = [&](int column) -> std::string {
-                const int f = at[static_cast<size_t>(column)];
-                return f >= 0 && static_cast<size_t>(f) < fields.size() ? std::string(Trimmed(fields[f])) : std::string();
-            };
+            auto field = [&](int column) { return FieldOf(fields, at, column); };
             const std::string name = field(kPoint);
             if (name.empty()) {
                 read.Problem(std::to_string(line) + " 行目: 地点が空です");
