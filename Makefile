@@ -11,23 +11,26 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= 2
 # A fixed seed and run count make the pass the same on every machine; the
 # time limit only stops a pass that has gone wrong (one takes about three
-# minutes on two cores).
+# minutes on two cores; the field records' and the site file's under a minute
+# each).
 FUZZ_SECONDS ?= 600
 FUZZ_SEED ?= 1
 FUZZ_RUNS_SHEET ?= 40000
 FUZZ_RUNS_SETTINGS ?= 300000
+FUZZ_RUNS_FIELD ?= 200000
+FUZZ_RUNS_SITE ?= 400000
 
 # The core alone built with MinGW-w64 and its tests run under Wine; and the
 # whole program over Qt for Windows, which is built once into a cache folder
 # outside the clone (packaging/windows/build_qt.sh).
 WINDOWS_CORE_BUILD ?= build-win-core
 WINDOWS_BUILD ?= build-win
-WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest \
+WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest nlohmann-json3-dev \
                     nsis xvfb xauth x11-utils imagemagick poppler-utils
 QT_WINDOWS = $(shell packaging/windows/build_qt.sh --prefix)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
             fonts-ipafont-mincho fonts-ipafont-gothic cups printer-driver-cups-pdf poppler-utils \
             qt6-translations-l10n \
@@ -84,13 +87,17 @@ test-asan: deps
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DVOSK_FUZZ=ON -DVOSK_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_data_sheet fuzz_settings
-	rm -rf $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/settings_corpus
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/settings_corpus
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_data_sheet fuzz_settings fuzz_field fuzz_site_file
+	rm -rf $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/settings_corpus $(FUZZ_BUILD)/field_corpus $(FUZZ_BUILD)/site_corpus
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/settings_corpus $(FUZZ_BUILD)/field_corpus $(FUZZ_BUILD)/site_corpus
 	./$(FUZZ_BUILD)/tests/fuzz/fuzz_data_sheet -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS_SHEET) \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 	./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS_SETTINGS) \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/settings_corpus tests/fuzz/settings_corpus
+	./$(FUZZ_BUILD)/tests/fuzz/fuzz_field -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS_FIELD) \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/field_corpus tests/fuzz/field_corpus
+	./$(FUZZ_BUILD)/tests/fuzz/fuzz_site_file -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS_SITE) \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/site_corpus tests/fuzz/site_corpus
 
 deps-windows:
 	$(call install_missing,$(WINDOWS_PACKAGES),--no-install-recommends)

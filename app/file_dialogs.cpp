@@ -59,4 +59,12 @@ std::optional<QString> QtFileDialogs::SavePath(const QString& filter, const QStr
     return dialog->selectedFiles().first();
 }
 
+std::optional<QString> QtFileDialogs::FolderPath(const QString& caption, const QString& startFolder) {
+    // A new folder's name is taken too: the field import makes it.
+    auto dialog = MakeFolderDialog(nullptr, caption, startFolder);
+    const QStringList chosen = RunFileDialog(*dialog);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
 }  // namespace vosk

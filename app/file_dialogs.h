@@ -19,6 +19,8 @@ public:
                                             const QString& startFolder) = 0;
     // A path chosen to save to, or nothing when cancelled.
     virtual std::optional<QString> SavePath(const QString& filter, const QString& initialFile) = 0;
+    // A folder chosen (it may be made in the dialog), or nothing when cancelled.
+    virtual std::optional<QString> FolderPath(const QString& caption, const QString& startFolder) = 0;
 };
 
 class QtFileDialogs : public FileDialogs {
@@ -32,6 +34,7 @@ public:
     std::optional<QString> OpenPath(const QString& filter, const QString& defaultSuffix,
                                     const QString& startFolder) override;
     std::optional<QString> SavePath(const QString& filter, const QString& initialFile) override;
+    std::optional<QString> FolderPath(const QString& caption, const QString& startFolder) override;
 };
 
 // A filter of the form "name|pattern|name|pattern||" as the file dialogs take it.

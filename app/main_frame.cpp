@@ -23,6 +23,7 @@
 
 #include "app/command_table.h"
 #include "app/data_commands.h"
+#include "app/field_import_command.h"
 #include "app/profile.h"
 #include "app/recent_sites.h"
 #include "app/recovery_bar.h"
@@ -292,6 +293,11 @@ void CMainFrame::Dispatch(int id) {
         case kSaveAs: doc_->OnSaveDataSheetAs(); break;
         case kImportCsv: doc_->OnImportCsv(); break;
         case kExportCsv: doc_->OnExportCsv(); break;
+        case kImportField: {
+            ProfileRecentSites recent;
+            RunFieldImport(*doc_, doc_->Dialogs(), Settings(), this, &recent);
+            break;
+        }
         case kUndo: doc_->UndoStack().undo(); break;
         case kRedo: doc_->UndoStack().redo(); break;
         case kPrint: view_->OnFilePrint(printer_); break;

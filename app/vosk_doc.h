@@ -30,6 +30,7 @@ public:
     ~CVoskDoc() override;
 
     void SetFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    FileDialogs& Dialogs() const { return *dialogs_; }
     // Where recovery copies go; none (the default) writes none, as when
     // printing from the command line.
     void SetRecovery(RecoveryStore* recovery) { recovery_ = recovery; }

@@ -215,9 +215,14 @@ SiteRefusal ReadSiteFile(const std::string& file, Site& site, std::vector<std::s
     if (!bytes)
         return {shown + ": " + (error == ReadError::TooLarge ? "地点ファイルにしては大きすぎます"
                                                              : "ファイルが見つからないか読めません")};
+    return ReadSiteBytes(*bytes, file, site, notes);
+}
+
+SiteRefusal ReadSiteBytes(std::string_view bytes, const std::string& file, Site& site, std::vector<std::string>& notes) {
+    site = Site{};
     Site read;
     std::vector<std::string> readNotes;
-    SiteRefusal r = SiteReader(file, read, readNotes).Read(*bytes);
+    SiteRefusal r = SiteReader(file, read, readNotes).Read(bytes);
     if (r) return r;
     site = std::move(read);
     notes.insert(notes.end(), readNotes.begin(), readNotes.end());

@@ -42,6 +42,8 @@ bool IsSiteFile(const std::string& file);
 // not read. A point whose sheet cannot be read is kept, marked unreadable,
 // with a note in `notes` naming the file and the line.
 SiteRefusal ReadSiteFile(const std::string& file, Site& site, std::vector<std::string>& notes);
+// The same of bytes already read from `file`.
+SiteRefusal ReadSiteBytes(std::string_view bytes, const std::string& file, Site& site, std::vector<std::string>& notes);
 
 // The bytes of `site` as the file `file` holds them (paths relative to its
 // folder); refused when a position is no number, since it would not read back.

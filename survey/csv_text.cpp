@@ -79,7 +79,8 @@ bool IsSeveralLines(std::string_view text) {
     return WithoutLastLineEnd(text).find('\n') != std::string_view::npos;
 }
 
-bool SplitTableLine(std::string_view line, char separator, std::vector<std::string>& fields, std::string& problem) {
+bool SplitTableLine(std::string_view line, char separator, std::vector<std::string>& fields, std::string& problem,
+                    bool bareQuoteRefused) {
     fields.clear();
     size_t i = 0;
     for (;;) {
@@ -108,12 +109,35 @@ bool SplitTableLine(std::string_view line, char separator, std::vector<std::stri
         } else {
             size_t end = std::min(line.find(separator, i), line.size());
             field.assign(line.substr(i, end - i));
+            if (bareQuoteRefused && field.find('"') != std::string::npos) {
+                problem = "二重引用符 (\") で始まらない欄に二重引用符があります。";
+                return false;
+            }
             i = end;
         }
         fields.push_back(std::move(field));
         if (i >= line.size()) return true;
         ++i;  // the separator
     }
+}
+
+std::vector<CsvRecord> SplitCsvRecords(std::string_view text) {
+    std::vector<CsvRecord> records;
+    int line = 1;
+    size_t start = 0;
+    int startLine = 1;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;  // "" inside a field toggles twice
+        if (text[i] != '\n') continue;
+        ++line;
+        if (quoted) continue;
+        records.push_back({StripLineEnd(text.substr(start, i + 1 - start)), startLine});
+        start = i + 1;
+        startLine = line;
+    }
+    if (start < text.size()) records.push_back({StripLineEnd(text.substr(start)), startLine});
+    return records;
 }
 
 std::string QuoteTableField(std::string_view text, char separator) {

@@ -39,7 +39,22 @@ bool IsSeveralLines(std::string_view text);
 // field that starts with a double quote runs to the closing quote and may
 // hold the separator; "" inside it is one quote. A quoted field cannot span
 // lines. False with the reason in `problem` when the line cannot be split.
-bool SplitTableLine(std::string_view line, char separator, std::vector<std::string>& fields, std::string& problem);
+// With `bareQuoteRefused` a quote inside a field that does not start with
+// one is refused too, as files that quote strictly (RFC 4180) never hold it.
+bool SplitTableLine(std::string_view line, char separator, std::vector<std::string>& fields, std::string& problem,
+                    bool bareQuoteRefused = false);
+
+// One record of a CSV text whose quoted fields may hold line breaks: its
+// text without the line end, and the line (from 1) it starts on.
+struct CsvRecord {
+    std::string_view text;
+    int line = 0;
+};
+
+// The records of `text`: a line break ends a record only outside double
+// quotes. A quote left open runs the last record to the end of the text,
+// where SplitTableLine finds it unclosed.
+std::vector<CsvRecord> SplitCsvRecords(std::string_view text);
 
 // `text` as one field of a line: in double quotes, a quote doubled, when it
 // holds the separator, a quote or a line break; else as it stands.

@@ -37,6 +37,11 @@ const CommandHelp kCommands[] = {
      "  FILE: N, depth h (cm) and a remark per line, or the columns export writes;\n"
      "  fields between commas or tabs; UTF-8 (with or without BOM) or CP932\n",
      true},
+    {"import-field", "the data sheets and the site file of a field record (CSV, JSON or a plain table)",
+     "import-field FILE.csv|FILE.json -o DIR [--replace]\n",
+     "  -o DIR            the folder to write: one data sheet per point and a site file (needed)\n"
+     "  --replace         replace files of the same names already in DIR\n"
+     "  nothing is written when the record is refused; every problem is named\n"},
     {"export", "the blow table as CSV for spreadsheet programs",
      "export FILE.vkr [-o OUT.csv] [--converted-n RELATION]\n",
      "  -o OUT.csv        write OUT (UTF-8 with BOM) instead of standard output (no BOM)\n"

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     if (command == "dump") return DumpCommand(args);
     if (command == "set") return SetCommand(args);
     if (command == "import") return ImportCommand(args);
+    if (command == "import-field") return ImportFieldCommand(args);
     if (command == "export") return ExportCommand(args);
     if (command == "check") return CheckCommand(args);
     if (command == "layers") return LayersCommand(args);

@@ -83,6 +83,7 @@ int DumpCommand(const std::vector<std::string>& args);
 int SetCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int ImportCommand(const std::vector<std::string>& args);
+int ImportFieldCommand(const std::vector<std::string>& args);
 int ExportCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int LayersCommand(const std::vector<std::string>& args);

@@ -58,7 +58,7 @@ TEST_F(ToolTest, DumpsTheSampleAsJson) {
 }
 
 TEST_F(ToolTest, HelpListsTheCommandsAndExplainsEachAndVersionPrintsTheVersion) {
-    const std::vector<std::string> commands = {"dump",  "set",   "import", "export",  "check", "layers", "settings",
+    const std::vector<std::string> commands = {"dump",  "set",   "import", "import-field", "export",  "check", "layers", "settings",
                                                "pages", "render", "trace", "section", "site",  "delivery"};
     auto linesNaming = [](const std::string& text, const std::string& command) {
         int count = 0;

@@ -52,6 +52,7 @@
 #include "ui/widgets/dialog_support.h"
 #include "app/qt_japanese.h"
 #include "tests/ui/modal_closer.h"
+#include "ui/section/field_import_dlg.h"
 #include "ui/section/site_section_dlg.h"
 #include "app/vosk_app.h"
 #include "app/vosk_doc.h"
@@ -79,6 +80,11 @@ public:
     std::optional<QString> SavePath(const QString& filter, const QString& initial) override {
         lastFilter = filter;
         lastInitial = initial;
+        ++asked;
+        return Next();
+    }
+    std::optional<QString> FolderPath(const QString&, const QString& startFolder) override {
+        lastStartFolder = startFolder;
         ++asked;
         return Next();
     }
@@ -229,7 +235,7 @@ private slots:
         QStringList items;
         for (QAction* a : file->actions()) items << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(items, (QStringList{"新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-",
-                                     "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "-",
+                                     "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "野帳データの取り込み(&F)...", "-",
                                      "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-", "断面図(&D)...", "-",
                                      "最近使ったﾌｧｲﾙ", "-",
                                      "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"}));
@@ -449,6 +455,66 @@ private slots:
         QVERIFY(doc_->OpenDocumentFile(Path("open.vkr")));
         QCOMPARE(rowsShown(), std::make_pair(1, QString("open.vkr")));
         QVERIFY(shown.texts.empty());  // no ground elevation: the note says so, no message
+    }
+
+    // A field record becomes a folder of sheets and a site: the site opens in
+    // the site dialog, its first point's sheet in the window; a refused one
+    // lists its problems and writes nothing.
+    void fieldRecordOpensAsASite() {
+        MessageRecorder shown;
+        const QString csv = Path("field.csv");
+        Write(csv,
+              "PointName,PointNumber,Sequence,BlowCount,PenetrationCm,CumulativeDepthCm,RecordedAt\r\n"
+              "K-2,2,1,4,10,10,2026-09-30 09:00:00\r\n"
+              "K-1,1,1,3,5,5,2026-09-30 08:10:00\r\n"
+              "K-1,1,2,6,10,15,2026-09-30 08:11:00\r\n");
+        dialogs_.answers = {csv, Path("field-out")};
+        dialogs_.asked = 0;
+        int rows = -1;
+        QString second;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CSiteSectionDlg*>(QApplication::activeModalWidget());
+            test::ModalCloser closer{dialog};
+            if (!dialog) return;
+            rows = dialog->Table()->rowCount();
+            if (rows > 1) second = dialog->Table()->item(1, CSiteSectionDlg::kFileColumn)->text();
+        });
+        frame_->Action(command::kImportField)->trigger();
+        QCOMPARE(dialogs_.asked, 2);
+        QCOMPARE(dialogs_.lastStartFolder, dir_.path());  // the folder is asked beside the record
+        QCOMPARE(rows, 2);
+        QCOMPARE(second, QString("K-2.vkr"));
+        QCOMPARE(QFileInfo(doc_->PathName()).fileName(), QString("K-1.vkr"));
+        QCOMPARE(doc_->Survey().heading[heading::kPointNumber], std::string("K-1"));
+        QCOMPARE(doc_->Survey().blow[2][4], std::string("6"));  // Nd of 6 blows over 10 cm
+        QVERIFY(QFileInfo::exists(Path("field-out/field.vks")));
+        QVERIFY(shown.texts.empty());
+
+        // Into the same folder again: asked first, and "いいえ" keeps the files.
+        Write(Path("field-out/K-2.vkr"), "mine");
+        dialogs_.answers = {csv, Path("field-out")};
+        shown.answers = {MessageAnswer::No};
+        frame_->Action(command::kImportField)->trigger();
+        QCOMPARE(shown.texts.size(), size_t(1));
+        QVERIFY(shown.texts[0].ends_with("置き換えますか？"));
+        QCOMPARE(shown.buttons[0], MessageButtons::YesNo);
+        QCOMPARE(Bytes(Path("field-out/K-2.vkr")), std::string("mine"));
+
+        // A sequence repeated: the list names it, nothing is written.
+        Write(csv, Bytes(csv) + "K-1,1,2,6,10,25,2026-09-30 08:12:00\r\n");
+        dialogs_.answers = {csv, Path("refused-out")};
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            auto* report = qobject_cast<CFieldImportDlg*>(QApplication::activeModalWidget());
+            test::ModalCloser closer{report};
+            if (!report) return;
+            for (int i = 0; i < report->Findings()->rowCount(); ++i)
+                listed << report->Findings()->item(i, 0)->text() + " " + report->Findings()->item(i, 1)->text();
+        });
+        frame_->Action(command::kImportField)->trigger();
+        QCOMPARE(listed, QStringList{"エラー 地点 K-1 連番 2: 連番が二度あります"});
+        QVERIFY(!QFileInfo::exists(Path("refused-out")));
+        QCOMPARE(QFileInfo(doc_->PathName()).fileName(), QString("K-1.vkr"));
     }
 
     void saveOnANewDocumentRunsSaveAs() {

@@ -48,6 +48,7 @@ class ScriptedDialogs : public FileDialogs {
 public:
     std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
     std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
+    std::optional<QString> FolderPath(const QString&, const QString&) override { return Next(); }
     std::optional<QString> Next() {
         ++asked;
         if (answers.isEmpty()) return std::nullopt;

@@ -66,6 +66,7 @@ class PickedFiles : public FileDialogs {
 public:
     std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
     std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
+    std::optional<QString> FolderPath(const QString&, const QString&) override { return Next(); }
     QStringList answers;
 
 private:
