@@ -225,10 +225,13 @@ void CVoskDoc::BindRestoredFile() {
         return;
     UnbindFile();
     if (path_.isEmpty()) return;
+    // Someone may have the file open by now: asked as any opening is.
+    // キャンセル cannot take the restore back, so the survey stays, read-only.
+    std::optional<OpenClaim> claim = ClaimForOpening(FsPath(path_), QFileInfo(path_).fileName().toStdString());
     boundPath_ = path_;
-    LockAttempt attempt = FileLock::Take(FsPath(path_));
-    lock_ = std::move(attempt.lock);
     fingerprint_ = FingerprintOf(FsPath(path_));
+    if (claim) lock_ = std::move(claim->lock);
+    readOnly_ = !claim || claim->readOnly;
 }
 
 CVoskDoc::ReplaceCheck CVoskDoc::CheckBoundFile(const QString& path) {
@@ -304,10 +307,19 @@ void CVoskDoc::OnSaveDataSheetAs() {
         ShowMessage(std::string("拡張子を vkr(VKR)にして下さい"));
         return;
     }
+    // The file this survey was read from, chosen again: a change made there
+    // meanwhile is asked about as Save asks.
+    std::error_code ec;
+    if (!boundPath_.isEmpty() && std::filesystem::equivalent(FsPath(boundPath_), FsPath(path), ec)) {
+        switch (CheckBoundFile(path)) {
+            case ReplaceCheck::Replace: break;
+            case ReplaceCheck::SaveAs: OnSaveDataSheetAs(); return;
+            case ReplaceCheck::Cancel: return;
+        }
+    }
     // Another name (or the file opened read-only): its lock first, refused
     // when someone has that file open.
     std::optional<FileLock> lock;
-    std::error_code ec;
     if (readOnly_ || path_.isEmpty() || !std::filesystem::equivalent(FsPath(path_), FsPath(path), ec)) {
         lock = ClaimForSaving(FsPath(path), QFileInfo(path).fileName().toStdString());
         if (!lock) return;

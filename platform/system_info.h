@@ -3,6 +3,8 @@
 // what a lock file beside an open file records and checks. Given by
 // system_info_posix.cpp here and by system_info_win.cpp on Windows.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vosk {
@@ -20,5 +22,10 @@ unsigned long CurrentProcessId();
 // not ours to inspect still runs; only a process known to be gone is Gone.
 enum class ProcessState { Running, Gone };
 ProcessState ProcessStateOf(unsigned long id);
+
+// When process `id` of this machine started, in seconds since 1970 (UTC);
+// nothing when the system does not say. Tells the process that wrote a file
+// from a later one that got the same id.
+std::optional<std::int64_t> ProcessStartTime(unsigned long id);
 
 }  // namespace vosk

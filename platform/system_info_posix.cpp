@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <pwd.h>
 #include <signal.h>
@@ -42,6 +43,32 @@ ProcessState ProcessStateOf(unsigned long id) {
         if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z') return ProcessState::Gone;
     }
     return ProcessState::Running;
+}
+
+std::optional<std::int64_t> ProcessStartTime(unsigned long id) {
+    // Linux's /proc: the boot time, and the process's start in clock ticks
+    // after it (the 20th field after the name).
+    std::ifstream system("/proc/stat");
+    std::string key;
+    std::int64_t boot = -1;
+    while (system >> key) {
+        if (key == "btime") {
+            system >> boot;
+            break;
+        }
+    }
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    if (boot < 0 || ticks <= 0 || !std::getline(stat, line)) return std::nullopt;
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(name + 1));
+    std::string skipped;
+    for (int i = 0; i < 19; ++i) fields >> skipped;
+    unsigned long long started = 0;
+    if (!(fields >> started)) return std::nullopt;
+    return boot + static_cast<std::int64_t>(started / static_cast<unsigned long long>(ticks));
 }
 
 }  // namespace vosk

@@ -45,6 +45,18 @@ ProcessState ProcessStateOf(unsigned long id) {
     return ended ? ProcessState::Gone : ProcessState::Running;
 }
 
+std::optional<std::int64_t> ProcessStartTime(unsigned long id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process) return std::nullopt;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    const bool known = GetProcessTimes(process, &created, &exited, &kernel, &user);
+    CloseHandle(process);
+    if (!known) return std::nullopt;
+    // 100-ns steps since 1601.
+    const std::uint64_t steps = (std::uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return static_cast<std::int64_t>(steps / 10000000ULL) - 11644473600LL;
+}
+
 }  // namespace vosk
 
 #endif  // _WIN32

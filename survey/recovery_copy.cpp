@@ -1,9 +1,12 @@
 #include "survey/recovery_copy.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/system_info.h"
 #include "survey/data_sheet.h"
 
 namespace vosk {
@@ -13,6 +16,20 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSheetSuffix = ".vkr";
 constexpr std::string_view kPathSuffix = ".path";
+
+// A copy another window still keeps: the process its session is named after
+// runs, and started before the copy was last written (a later process that
+// got the id of a crashed run wrote nothing of it).
+bool KeptByARunningWindow(const std::string& session, fs::file_time_type written) {
+    unsigned long process = 0;
+    const auto [end, error] = std::from_chars(session.data(), session.data() + session.size(), process);
+    if (error != std::errc() || end == session.data() || *end != '-' || process == CurrentProcessId()) return false;
+    if (ProcessStateOf(process) != ProcessState::Running) return false;
+    const std::optional<std::int64_t> started = ProcessStartTime(process);
+    const auto writtenAt = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    return started && *started <= writtenAt.count();
+}
 
 }  // namespace
 
@@ -25,8 +42,10 @@ fs::path RecoveryStore::PathFile() const { return folder_ / (session_ + std::str
 bool RecoveryStore::Write(const SurveyData& survey, std::string_view digitsNd, std::string_view originalPath) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    // The path changes seldom: it is written again only when it does.
-    if (pathWritten_ != originalPath) {
+    // The path changes seldom: it is written again only when it does, or
+    // when it is gone (a copy taken over or discarded by another window).
+    std::error_code missing;
+    if (pathWritten_ != originalPath || !fs::exists(PathFile(), missing)) {
         if (!WriteFileAtomically(PathFile(), originalPath)) return false;
         pathWritten_ = std::string(originalPath);
     }
@@ -54,6 +73,8 @@ std::vector<RecoveryCopy> RecoveryStore::Others() const {
         std::error_code typeError;
         if (!fs::is_regular_file(sheet, typeError)) continue;
         RecoveryCopy copy{sheet, {}, fs::last_write_time(sheet, typeError)};
+        // Another window's unsaved work is its own to keep, not this one's to offer.
+        if (KeptByARunningWindow(sheet.stem().string(), copy.time)) continue;
         fs::path pathFile = sheet;
         pathFile.replace_extension(kPathSuffix);
         if (auto bytes = ReadFileBytes(pathFile)) copy.originalPath = *bytes;

@@ -41,7 +41,8 @@ public:
     // (New with unsaved changes: the old survey's copy stays on offer).
     void StartSession(std::string session);
 
-    // Copies of other sessions, newest first.
+    // Copies of other sessions, newest first; those another window still
+    // keeps (its process runs) are left out.
     std::vector<RecoveryCopy> Others() const;
     static void Remove(const RecoveryCopy& copy);
 

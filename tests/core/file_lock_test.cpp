@@ -11,12 +11,10 @@
 #include "platform/message_service.h"
 #include "platform/system_info.h"
 #include "survey/file_fingerprint.h"
+#include "tests/core/other_process.h"
 #include "tests/core/test_system.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <tlhelp32.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -27,26 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
-
-// A process id that runs on this machine and is not this one: the parent
-// (ctest or the shell) here; on Windows the first other process the system
-// lists (Wine has no System process 4, only its own services).
-unsigned long LivingOtherProcess() {
-#ifdef _WIN32
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    unsigned long found = 0;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) found = entry.th32ProcessID;
-    CloseHandle(snapshot);
-    return found;
-#else
-    return static_cast<unsigned long>(getppid());
-#endif
-}
-// An id no process can have (beyond Linux's largest, and no multiple of 4 as Windows gives).
-constexpr unsigned long kGoneProcess = 0x3FFFFFFF;
 
 LockOwner Colleague(std::string machine, unsigned long process, std::int64_t ageSeconds) {
     return LockOwner{"tanaka", std::move(machine), process, ThisProcessAsOwner().since - ageSeconds};
@@ -113,10 +91,10 @@ TEST_F(FileLockTest, FoundLocksAreHeldStaleOrTakenOver) {
         LockAttempt::Result result;
         LockState state;
     } cases[] = {
-        {"a running process here", Colleague(here, LivingOtherProcess(), 3 * kDay), LockAttempt::Found, LockState::Held},
-        {"machine name in other case", Colleague(hereOtherCase, LivingOtherProcess(), 0), LockAttempt::Found, LockState::Held},
-        {"a process gone from here", Colleague(here, kGoneProcess, 0), LockAttempt::Taken, LockState::Held},
-        {"another machine, an hour old", Colleague("PC-OTHER", kGoneProcess, 3600), LockAttempt::Found, LockState::Held},
+        {"a running process here", Colleague(here, test::LivingOtherProcess(), 3 * kDay), LockAttempt::Found, LockState::Held},
+        {"machine name in other case", Colleague(hereOtherCase, test::LivingOtherProcess(), 0), LockAttempt::Found, LockState::Held},
+        {"a process gone from here", Colleague(here, test::kGoneProcess, 0), LockAttempt::Taken, LockState::Held},
+        {"another machine, an hour old", Colleague("PC-OTHER", test::kGoneProcess, 3600), LockAttempt::Found, LockState::Held},
         {"another machine, just under a day", Colleague("PC-OTHER", 1, kDay - 60), LockAttempt::Found, LockState::Held},
         {"another machine, two days old", Colleague("PC-OTHER", 1, 2 * kDay), LockAttempt::Found, LockState::Stale},
     };

@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 
 #include "app/command_table.h"
 #include "app/main_frame.h"
+#include "app/recovery_bar.h"
 #include "app/vosk_app.h"
 #include "app/vosk_doc.h"
 #include "platform/cp932.h"
@@ -24,6 +27,7 @@
 #include "settings/settings_store.h"
 #include "survey/data_sheet.h"
 #include "survey/file_lock.h"
+#include "survey/recovery_copy.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/section/site_section_dlg.h"
 #include "ui/widgets/dialog_support.h"
@@ -245,6 +249,68 @@ private slots:
         frame.Action(command::kNew)->trigger();
         QVERIFY(!LockOf(b));
         QVERIFY(messages.texts.empty());
+    }
+
+    // 名前を付けて保存 after the change was found, the same name chosen
+    // again: asked again rather than replaced; and a file opened read-only,
+    // saved as itself after a colleague changed it, is asked about too.
+    void saveAsOntoTheChangedFileAsksAgain() {
+        if (IsChild()) QSKIP("parent only");
+        const QString file = WriteSheet(QStringLiteral("again.vkr"));
+        MessageRecorder messages;
+        messages.choices = {0, 2};  // 名前を付けて保存, then キャンセル
+        ScriptedDialogs dialogs;
+        CVoskDoc doc;
+        doc.SetFileDialogs(&dialogs);
+        CMainFrame frame(&doc);
+        QVERIFY(doc.OpenDocumentFile(file));
+        TypeHeading(frame, QStringLiteral("mine"));
+        WriteSheet(QStringLiteral("again.vkr"), "theirs");
+        dialogs.answers = {file};
+        frame.Action(command::kSave)->trigger();
+        QCOMPARE(messages.captions.size(), size_t(2));
+        QCOMPARE(SurveyNameIn(file), std::string("theirs"));
+
+        const QString shared = WriteSheet(QStringLiteral("shared.vkr"));
+        const LockOwner colleague{"suzuki", "FIELD-PC", 1234, ThisProcessAsOwner().since};
+        QVERIFY(WriteFileAtomically(LockFileFor(Fs(shared)), FormatLockFile(colleague)));
+        MessageRecorder readOnly;
+        readOnly.choices = {0, 2};  // 読み取り専用で開く; then キャンセル at the change
+        CVoskDoc second;
+        second.SetFileDialogs(&dialogs);
+        CMainFrame secondFrame(&second);
+        QVERIFY(second.OpenDocumentFile(shared));
+        QVERIFY(second.IsReadOnly());
+        TypeHeading(secondFrame, QStringLiteral("mine"));
+        WriteSheet(QStringLiteral("shared.vkr"), "theirs");
+        QFile::remove(QString::fromStdU16String(LockFileFor(Fs(shared)).u16string()));
+        dialogs.answers = {shared};
+        secondFrame.Action(command::kSave)->trigger();
+        QCOMPARE(readOnly.captions.size(), size_t(2));
+        QCOMPARE(SurveyNameIn(shared), std::string("theirs"));
+    }
+
+    // A recovery copy restored onto a file a colleague has open by now says
+    // who has it, as opening it would; キャンセル keeps the survey, read-only.
+    void restoringOntoAFileSomeoneHasOpenAsks() {
+        if (IsChild()) QSKIP("parent only");
+        const QString file = WriteSheet(QStringLiteral("restored.vkr"));
+        RecoveryStore left(Fs(CVoskApp::RecoveryFolder()), "left");
+        auto survey = std::make_unique<SurveyData>();
+        survey->heading[heading::kSurveyName1] = "kept";
+        QVERIFY(left.Write(*survey, "1", file.toStdString()));
+        const LockOwner colleague{"suzuki", "FIELD-PC", 1234, ThisProcessAsOwner().since};
+        QVERIFY(WriteFileAtomically(LockFileFor(Fs(file)), FormatLockFile(colleague)));
+        MessageRecorder messages;
+        messages.choices = {2};  // キャンセル
+        CVoskApp app(&messages);
+        int exitCode = 0;
+        QVERIFY(app.InitInstance({"vosk"}, exitCode));
+        app.MainFrame()->Recovery()->RestoreButton()->click();
+        QCOMPARE(messages.captions.size(), size_t(1));
+        QCOMPARE(app.Document()->Survey().heading[heading::kSurveyName1], std::string("kept"));
+        QVERIFY(app.Document()->IsReadOnly());
+        QCOMPARE(LockOf(file), std::optional<LockOwner>(colleague));
     }
 
     // Printing from the command line only reads: a colleague's lock is

@@ -526,11 +526,13 @@ bool CSiteSectionDlg::SiteMaySave(const QString& file, std::optional<FileLock>& 
     const std::filesystem::path path = PathFromUtf8(Path(file));
     const std::string name = Path(QFileInfo(file).fileName());
     std::error_code ec;
-    if (siteReadOnly_ || siteFile_.isEmpty() || !std::filesystem::equivalent(PathFromUtf8(Path(siteFile_)), path, ec)) {
+    const bool sameFile = !siteFile_.isEmpty() && std::filesystem::equivalent(PathFromUtf8(Path(siteFile_)), path, ec);
+    if (siteReadOnly_ || !sameFile) {
         // Another name, or the file opened read-only: refused while someone has it open.
         lock = ClaimForSaving(path, name);
-        return lock.has_value();
+        if (!lock || !sameFile) return lock.has_value();
     }
+    // The file read, saved as itself: a change made there meanwhile is asked about.
     if (!ChangedSince(siteRead_, path)) return true;
     switch (AskAboutChangedFile(name)) {
         case ChangedFileChoice::Replace: return true;
