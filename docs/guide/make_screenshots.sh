@@ -129,6 +129,14 @@ type_text "$sheets/site.vks"
 keys Return
 sleep 2
 shot "$site" site.png
+
+# 電子納品: the folder chooser with the name of a folder the delivery makes.
+eval "$(xdotool getwindowgeometry --shell "$site")"
+click "$site" 263 $((HEIGHT - 22))    # 電子納品(E)...
+chooser=$(window '電子納品のフォルダ.*')
+type_text "$sheets/nouhin"
+sleep 1
+shot "$chooser" delivery.png
 stop
 
 # A change left unsaved, then the next start: the bar above the sheet.
