@@ -27,5 +27,7 @@ ProcessState ProcessStateOf(unsigned long id);
 // nothing when the system does not say. Tells the process that wrote a file
 // from a later one that got the same id.
 std::optional<std::int64_t> ProcessStartTime(unsigned long id);
+// How far a start time may be off, rounded as the system keeps it.
+inline constexpr std::int64_t kStartTimeSlackSeconds = 2;
 
 }  // namespace vosk

@@ -112,7 +112,12 @@ LockState ClassifyLock(const LockOwner& found, const LockOwner& me, std::int64_t
     // Machine names are compared as Windows does, without regard to case.
     if (!found.machine.empty() && found.machine != "?" && EqualIgnoringCase(found.machine, me.machine)) {
         if (found.process == me.process) return LockState::Leftover;
-        return ProcessStateOf(found.process) == ProcessState::Gone ? LockState::Leftover : LockState::Held;
+        if (ProcessStateOf(found.process) == ProcessState::Gone) return LockState::Leftover;
+        // A process started after the lock was taken got the id of a run that
+        // ended without removing it (a couple of seconds allow for the start
+        // time's rounding).
+        const std::optional<std::int64_t> started = ProcessStartTime(found.process);
+        return started && *started > found.since + kStartTimeSlackSeconds ? LockState::Leftover : LockState::Held;
     }
     return now - found.since > kStaleLockSeconds ? LockState::Stale : LockState::Held;
 }

@@ -28,7 +28,7 @@ bool KeptByARunningWindow(const std::string& session, fs::file_time_type written
     const std::optional<std::int64_t> started = ProcessStartTime(process);
     const auto writtenAt = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::file_clock::to_sys(written).time_since_epoch());
-    return started && *started <= writtenAt.count();
+    return started && *started <= writtenAt.count() + kStartTimeSlackSeconds;
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(FileLockTest, FoundLocksAreHeldStaleOrTakenOver) {
         LockAttempt::Result result;
         LockState state;
     } cases[] = {
-        {"a running process here", Colleague(here, test::LivingOtherProcess(), 3 * kDay), LockAttempt::Found, LockState::Held},
+        {"a running process here", Colleague(here, test::LivingOtherProcess(), 0), LockAttempt::Found, LockState::Held},
+        {"a process here started after the lock (a crashed run's id)", Colleague(here, test::LivingOtherProcess(), 3 * kDay),
+         LockAttempt::Taken, LockState::Held},
         {"machine name in other case", Colleague(hereOtherCase, test::LivingOtherProcess(), 0), LockAttempt::Found, LockState::Held},
         {"a process gone from here", Colleague(here, test::kGoneProcess, 0), LockAttempt::Taken, LockState::Held},
         {"another machine, an hour old", Colleague("PC-OTHER", test::kGoneProcess, 3600), LockAttempt::Found, LockState::Held},
