@@ -234,14 +234,17 @@ void CVoskDoc::BindRestoredFile() {
     readOnly_ = !claim || claim->readOnly;
 }
 
-CVoskDoc::ReplaceCheck CVoskDoc::CheckBoundFile(const QString& path) {
-    if (!ChangedSince(fingerprint_, FsPath(path))) return ReplaceCheck::Replace;
+bool CVoskDoc::MayReplace(const QString& path) {
+    // Only the file the survey was read from or saved to has a known state.
+    std::error_code ec;
+    if (boundPath_.isEmpty() || !std::filesystem::equivalent(FsPath(boundPath_), FsPath(path), ec)) return true;
+    if (!ChangedSince(fingerprint_, FsPath(path))) return true;
     switch (AskAboutChangedFile(QFileInfo(path).fileName().toStdString())) {
-        case ChangedFileChoice::Replace: return ReplaceCheck::Replace;
-        case ChangedFileChoice::SaveAs: return ReplaceCheck::SaveAs;
-        case ChangedFileChoice::Cancel: break;
+        case ChangedFileChoice::Replace: return true;
+        case ChangedFileChoice::SaveAs: OnSaveDataSheetAs(); return false;
+        case ChangedFileChoice::Cancel: return false;
     }
-    return ReplaceCheck::Cancel;
+    return false;
 }
 
 bool CVoskDoc::TakeOpened(OpenedSheet opened) {
@@ -283,11 +286,7 @@ void CVoskDoc::OnSaveDataSheet() {
         OnSaveDataSheetAs();
         return;
     }
-    switch (CheckBoundFile(path)) {
-        case ReplaceCheck::Replace: break;
-        case ReplaceCheck::SaveAs: OnSaveDataSheetAs(); return;
-        case ReplaceCheck::Cancel: return;
-    }
+    if (!MayReplace(path)) return;
     if (!WriteTo(path)) return;
     SetPathName(path);
     modified_ = false;
@@ -309,14 +308,8 @@ void CVoskDoc::OnSaveDataSheetAs() {
     }
     // The file this survey was read from, chosen again: a change made there
     // meanwhile is asked about as Save asks.
+    if (!MayReplace(path)) return;
     std::error_code ec;
-    if (!boundPath_.isEmpty() && std::filesystem::equivalent(FsPath(boundPath_), FsPath(path), ec)) {
-        switch (CheckBoundFile(path)) {
-            case ReplaceCheck::Replace: break;
-            case ReplaceCheck::SaveAs: OnSaveDataSheetAs(); return;
-            case ReplaceCheck::Cancel: return;
-        }
-    }
     // Another name (or the file opened read-only): its lock first, refused
     // when someone has that file open.
     std::optional<FileLock> lock;

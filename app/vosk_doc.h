@@ -129,10 +129,10 @@ private:
     // The recovery copy bound to its file again: the lock when it is free,
     // the file as it is now as the base of the next save.
     void BindRestoredFile();
-    // Before Save replaces the bound file: whether it changed on disk since,
-    // and if so what the user chose.
-    enum class ReplaceCheck { Replace, SaveAs, Cancel };
-    ReplaceCheck CheckBoundFile(const QString& path);
+    // Before `path` is written: true when it is not the bound file, or that
+    // file did not change on disk since, or the user chose to replace it;
+    // false for キャンセル, and after running Save As when that was chosen.
+    bool MayReplace(const QString& path);
 
     FileDialogs* dialogs_;
     QtFileDialogs qtDialogs_;
