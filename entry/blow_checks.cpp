@@ -74,12 +74,6 @@ std::string ExpectedNd(double expected, const FieldText& nd) {
     return FormatFixed(expected, std::clamp(DecimalsShown(nd), 0, 6));
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Written so that a "-nan" the numeric test let through counts as a fault.
 bool Exceeds(double difference, double limit) {
     return !(std::fabs(difference) <= limit + kSlack * std::max(1.0, limit));

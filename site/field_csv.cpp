@@ -5,6 +5,7 @@
 
 #include "render/site_section.h"
 #include "survey/csv_text.h"
+#include "site/test_date.h"
 #include "survey/numbers.h"
 
 namespace vosk {
@@ -46,8 +47,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // "YYYY-MM-DD HH:MM:SS", the phone's own time: its date as it stands.
 bool TakeLocalDate(std::string_view text, std::string& date) {
     text = Trimmed(text);
@@ -62,9 +61,8 @@ bool TakeLocalDate(std::string_view text, std::string& date) {
         return n;
     };
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1) return false;
-    if (day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0)) return false;
+    if (day > DaysIn(year, month)) return false;
     if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) return false;
     date = std::string(text.substr(0, 10));
     return true;

@@ -9,6 +9,7 @@
 
 #include "render/site_section.h"
 #include "survey/csv_text.h"
+#include "site/test_date.h"
 #include "survey/numbers.h"
 
 namespace vosk {
@@ -27,8 +28,6 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d) {
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
-
-bool IsLeap(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // A member of an object, or null when there is none.
 const json& Member(const json& object, const char* key) {
@@ -161,9 +160,8 @@ std::optional<std::string> LocalDateOfIsoTime(std::string_view t) {
             offset = sign * (oh * 60 + om);
         }
     }
-    static constexpr long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (at != t.size() || month < 1 || month > 12 || day < 1 ||
-        day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0) || hour > 23 || minute > 59 || second > 60)
+        day > DaysIn(year, month) || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     const long long seconds = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
                               hour * 3600 + minute * 60 + second - offset * 60;

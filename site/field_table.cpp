@@ -31,7 +31,7 @@ FieldRead ReadFieldTable(std::string_view bytes) {
         read.Problem("UTF-8 でも Shift_JIS (CP932) でもないテキストです");
         return read;
     }
-    const char separator = TableSeparator(text.substr(0, text.find('\n')));
+    const char separator = TableSeparator(text);
     std::vector<int> at;
     bool columnsFound = false;
     std::map<std::string, size_t> index;  // point name to its place in the project

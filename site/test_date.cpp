@@ -76,13 +76,6 @@ std::optional<long> EraYear(const Era& era, std::string_view text) {
     return era.base + n;
 }
 
-bool IsLeap(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-long DaysIn(long year, long month) {
-    static constexpr long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
 std::string TwoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -118,6 +111,12 @@ std::optional<std::string> DeliveryDate(const HeadingFields& heading) {
     const std::optional<long> year = TestDateYear(heading);
     if (!year || *year < 1000 || month < 1 || month > 12 || day < 1 || day > DaysIn(*year, month)) return {};
     return std::to_string(*year) + "-" + TwoDigits(month) + "-" + TwoDigits(day);
+}
+
+long DaysIn(long year, long month) {
+    static constexpr long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 }  // namespace vosk

@@ -23,4 +23,7 @@ std::optional<long> TestDateYear(const HeadingFields& heading);
 // be formed.
 std::optional<std::string> DeliveryDate(const HeadingFields& heading);
 
+// The days of `month` (1 to 12) of `year` in the Gregorian calendar.
+long DaysIn(long year, long month);
+
 }  // namespace vosk

@@ -15,12 +15,6 @@ namespace {
 // this much thinner than the minimum still has it.
 constexpr double kThicknessSlackCm = 1e-6;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // 1.4826 × the median absolute deviation of the successive differences of
 // y, over √2 (a difference holds the noise of two rows), never below the
 // floor.

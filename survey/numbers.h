@@ -3,6 +3,7 @@
 // formats, always with "." as the decimal point whatever the desktop's locale.
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace vosk {
@@ -33,5 +34,9 @@ std::string PadLeft(std::string_view text, size_t width);
 
 // printf("%g").
 std::string FormatG(double value);
+
+// The middle of `values` (the mean of the middle two for an even count);
+// `values` must not be empty.
+double Median(std::vector<double> values);
 
 }  // namespace vosk

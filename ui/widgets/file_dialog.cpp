@@ -27,7 +27,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
         if (files && role == Qt::DisplayRole) {
-            const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+            static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
             const QModelIndex source = mapToSource(index);
             if (index.column() == kSizeColumn && !files->isDir(source))
                 return japanese.formattedDataSize(files->size(source));

@@ -95,7 +95,8 @@ TEST(FieldImportTest, EveryFormatGivesTheSameSheets) {
     for (char& c : tabbed)
         if (c == ',') c = '\t';
     const std::pair<const char*, std::string> formats[] = {
-        {"csv", kCsv}, {"json", kJson}, {"table", kTable}, {"table in CP932 with tabs", tabbed}};
+        {"csv", kCsv}, {"json", kJson}, {"table", kTable}, {"table in CP932 with tabs", tabbed},
+        {"tabs after a blank line", "\r\n" + tabbed}};
     for (const auto& [name, bytes] : formats) {
         SCOPED_TRACE(name);
         FieldImportResult r = Plan(bytes);
