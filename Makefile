@@ -30,7 +30,7 @@ WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine win
 QT_WINDOWS = $(shell packaging/windows/build_qt.sh --prefix)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdxflib-dev locales \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
             fonts-ipafont-mincho fonts-ipafont-gothic cups printer-driver-cups-pdf poppler-utils \
             qt6-translations-l10n \
