@@ -149,6 +149,8 @@ bench: build
 	VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/bench/vosk_section_bench
 	@start=$$(date +%s%N); VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/vosk-sheet render examples/sample.vkr -o $(BUILD)/bench-sample.pdf; \
 	  end=$$(date +%s%N); echo "vosk-sheet render examples/sample.vkr to PDF, process start to exit: $$(( (end - start) / 1000000 )) ms"
+	@start=$$(date +%s%N); VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/vosk-sheet render examples/sample.vkr -o $(BUILD)/bench-sample.dxf; \
+	  end=$$(date +%s%N); echo "vosk-sheet render examples/sample.vkr to DXF, process start to exit: $$(( (end - start) / 1000000 )) ms (target: within 1.5 x the PDF)"
 
 package: build
 	cd $(BUILD) && cpack -G DEB

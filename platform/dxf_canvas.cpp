@@ -230,7 +230,7 @@ void DxfCanvas::DrawCircle(int cx, int cy, int radius, int widthPx, Colour colou
     for (int k = 0; k < kCircleChords; ++k) {
         double a0 = 2 * kPi * k / kCircleChords, a1 = 2 * kPi * (k + 1) / kCircleChords;
         AddSegment(cx + radius * std::cos(a0), cy + radius * std::sin(a0), cx + radius * std::cos(a1),
-                   cy + radius * std::sin(a1), std::max(widthPx, 1), colour);
+                   cy + radius * std::sin(a1), widthPx, colour);
     }
 }
 

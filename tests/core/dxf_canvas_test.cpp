@@ -242,9 +242,10 @@ protected:
                 const DxfReader::Text& d = read.texts[text++];
                 EXPECT_EQ(d.data.text, std::string(t.substr(lead, t.size() - lead - trail)));
                 // Blanks dropped at the aligned end move the anchor by half the height each.
-                const double shift = op.hAlign == HAlign::Left ? lead * op.font.heightPx / 2.0
-                                   : op.hAlign == HAlign::Right ? -(trail * op.font.heightPx / 2.0)
-                                                                : 0;
+                const double half = op.font.heightPx / 2.0;
+                const double shift = op.hAlign == HAlign::Left    ? lead * half
+                                   : op.hAlign == HAlign::Right ? -(trail * half)
+                                                                : (static_cast<double>(lead) - trail) * half / 2;
                 EXPECT_NEAR(d.data.apx, x(op.x1 + shift), kTolerance) << d.data.text;
                 EXPECT_NEAR(d.data.apy, y(op.y1), kTolerance) << d.data.text;
                 EXPECT_NEAR(d.data.height, Mm(op.font.heightPx), 1e-3);
