@@ -419,6 +419,7 @@ std::string DxfCanvas::ToDxf() const {
         dw.dxfReal(41, p.widthMm);
         for (const Vertex& v : p.vertices) dxf.writeVertex(dw, DL_VertexData(v.x, v.y, 0, v.bulge));
         dxf.writePolylineEnd(dw);
+        dw.dxfString(8, attributes.getLayer());  // the sequence's end on its polyline's layer
     }
     for (const Text& t : texts_) {
         DL_Attributes attributes(DxfLayerName(t.layer), t.colour, 0, "CONTINUOUS", 1.0);

@@ -331,19 +331,14 @@ TEST_F(DxfCanvasTest, PagesLieSideBySide) {
     DxfReader read;
     DL_Dxf in;
     ASSERT_TRUE(in.in(file.string(), &read));
-    // The second page's entities are the last ones, 220 mm to the right.
+    // The second page's entities are those 220 mm to the right and beyond.
     DxfReader secondPage;
-    auto count = [](const RecordingCanvas& r, DrawOp::Kind k) {
-        return std::count_if(r.ops().begin(), r.ops().end(), [&](const DrawOp& op) { return op.kind == k; });
-    };
-    const size_t polylines = count(second, DrawOp::Line) + count(second, DrawOp::Circle);
-    ASSERT_GT(read.polylines.size(), polylines);
-    secondPage.polylines.assign(read.polylines.end() - static_cast<long>(polylines), read.polylines.end());
-    size_t texts = 0;
-    for (const DrawOp& op : second.ops())
-        if (op.kind == DrawOp::Text && op.text.find_first_not_of(' ') != std::string::npos) ++texts;
-    ASSERT_GT(read.texts.size(), texts);
-    secondPage.texts.assign(read.texts.end() - static_cast<long>(texts), read.texts.end());
+    for (const auto& p : read.polylines)
+        if (p.vertices.at(0).x >= 210 + kDxfPageGapMm) secondPage.polylines.push_back(p);
+    for (const auto& t : read.texts)
+        if (t.data.apx >= 210 + kDxfPageGapMm) secondPage.texts.push_back(t);
+    EXPECT_GT(read.polylines.size(), secondPage.polylines.size());
+    EXPECT_GT(read.texts.size(), secondPage.texts.size());
     ExpectSameDrawing(second, secondPage, 297, 210 + kDxfPageGapMm);
 }
 

@@ -242,7 +242,7 @@ private slots:
             auto* name = f->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(name);
             name->setFocus();
-            QTest::keyClicks(name, "断面");
+            name->setText(QStringLiteral("断面"));  // typed keys are ASCII only
             QTest::keyClick(name, Qt::Key_Return);
         }));
         QVERIFY(offered.contains("DXF (*.dxf)"));
