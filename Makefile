@@ -30,7 +30,7 @@ WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine win
 QT_WINDOWS = $(shell packaging/windows/build_qt.sh --prefix)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdxflib-dev locales \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
             fonts-ipafont-mincho fonts-ipafont-gothic cups printer-driver-cups-pdf poppler-utils \
             qt6-translations-l10n \
@@ -149,6 +149,8 @@ bench: build
 	VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/bench/vosk_section_bench
 	@start=$$(date +%s%N); VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/vosk-sheet render examples/sample.vkr -o $(BUILD)/bench-sample.pdf; \
 	  end=$$(date +%s%N); echo "vosk-sheet render examples/sample.vkr to PDF, process start to exit: $$(( (end - start) / 1000000 )) ms"
+	@start=$$(date +%s%N); VOSK_DRIVES=$(CURDIR)/$(BUILD)/bench-drives ./$(BUILD)/vosk-sheet render examples/sample.vkr -o $(BUILD)/bench-sample.dxf; \
+	  end=$$(date +%s%N); echo "vosk-sheet render examples/sample.vkr to DXF, process start to exit: $$(( (end - start) / 1000000 )) ms (target: within 1.5 x the PDF)"
 
 package: build
 	cd $(BUILD) && cpack -G DEB

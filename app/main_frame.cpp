@@ -23,6 +23,7 @@
 
 #include "app/command_table.h"
 #include "app/data_commands.h"
+#include "app/drawing_export_command.h"
 #include "app/field_import_command.h"
 #include "app/profile.h"
 #include "app/recent_sites.h"
@@ -298,6 +299,9 @@ void CMainFrame::Dispatch(int id) {
             RunFieldImport(*doc_, doc_->Dialogs(), Settings(), this, &recent);
             break;
         }
+        case kExportDrawing:
+            RunDrawingExport(doc_->Survey(), Settings(), view_->CurrentPage(), doc_->Dialogs(), doc_->PathName());
+            break;
         case kUndo: doc_->UndoStack().undo(); break;
         case kRedo: doc_->UndoStack().redo(); break;
         case kPrint: view_->OnFilePrint(printer_); break;

@@ -26,6 +26,11 @@ struct FontRequest {
     Colour colour = 0;
 };
 
+// What a part of a drawing is, for surfaces that keep the parts apart (the
+// layers of a DXF drawing): the frame, the table rules, the texts, the Nd
+// graph, the soil column and the section's profiles.
+enum class DrawingLayer { Frame, Rules, Text, Graph, Soil, Section };
+
 // Layout flags of DrawTextInRect.
 enum TextBoxFlag : unsigned {
     kWordBreak = 1,
@@ -61,6 +66,10 @@ public:
     // Intersects the clip region with the rectangle; ResetClip removes it.
     virtual void ClipRect(int left, int top, int right, int bottom) = 0;
     virtual void ResetClip() = 0;
+
+    // Says what the operations that follow draw; surfaces without layers
+    // ignore it.
+    virtual void SetLayer(DrawingLayer) {}
 };
 
 // Pages drawn one after another into one file (a PDF): the drawing asks

@@ -7,12 +7,14 @@ namespace vosk {
 void RecordingCanvas::DrawLine(int x1, int y1, int x2, int y2, int widthPx, Colour colour) {
     DrawOp op{DrawOp::Line};
     op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.width = widthPx, op.colour = colour;
+    op.layer = layer_;
     ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::DrawCircle(int cx, int cy, int radius, int widthPx, Colour colour) {
     DrawOp op{DrawOp::Circle};
     op.x1 = cx, op.y1 = cy, op.radius = radius, op.width = widthPx, op.colour = colour;
+    op.layer = layer_;
     ops_.push_back(std::move(op));
 }
 
@@ -32,6 +34,7 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
     DrawOp op{DrawOp::Text};
     op.x1 = x, op.y1 = y, op.hAlign = hAlign_, op.vAlign = vAlign_, op.text = text, op.font = font_;
     op.colour = font_.colour;
+    op.layer = layer_;
     ops_.push_back(std::move(op));
 }
 
@@ -65,7 +68,8 @@ int RecordingCanvas::DrawTextInRect(int left, int top, int right, int bottom, st
         op.x1 = left, op.y1 = top, op.x2 = right, op.y2 = bottom, op.text = text, op.font = font_;
         op.width = static_cast<int>(flags);
         op.colour = font_.colour;
-        ops_.push_back(std::move(op));
+        op.layer = layer_;
+    ops_.push_back(std::move(op));
     }
     return height;
 }
@@ -73,13 +77,19 @@ int RecordingCanvas::DrawTextInRect(int left, int top, int right, int bottom, st
 void RecordingCanvas::ClipRect(int left, int top, int right, int bottom) {
     DrawOp op{DrawOp::Clip};
     op.x1 = left, op.y1 = top, op.x2 = right, op.y2 = bottom;
+    op.layer = layer_;
     ops_.push_back(std::move(op));
 }
 
-void RecordingCanvas::ResetClip() { ops_.push_back(DrawOp{DrawOp::Unclip}); }
+void RecordingCanvas::ResetClip() {
+    DrawOp op{DrawOp::Unclip};
+    op.layer = layer_;
+    ops_.push_back(std::move(op));
+}
 
 void RecordingCanvas::Replay(Canvas& target) const {
     for (const DrawOp& op : ops_) {
+        target.SetLayer(op.layer);
         switch (op.kind) {
             case DrawOp::Line: target.DrawLine(op.x1, op.y1, op.x2, op.y2, op.width, op.colour); break;
             case DrawOp::Circle: target.DrawCircle(op.x1, op.y1, op.radius, op.width, op.colour); break;

@@ -22,6 +22,7 @@ struct DrawOp {
     VAlign vAlign = VAlign::Top;
     std::string text;  // CP932
     FontRequest font;
+    DrawingLayer layer = DrawingLayer::Frame;  // the layer it was drawn on
 };
 
 class RecordingCanvas : public Canvas {
@@ -39,6 +40,7 @@ public:
     int DrawTextInRect(int left, int top, int right, int bottom, std::string_view text, unsigned flags) override;
     void ClipRect(int left, int top, int right, int bottom) override;
     void ResetClip() override;
+    void SetLayer(DrawingLayer layer) override { layer_ = layer; }
 
     const std::vector<DrawOp>& ops() const { return ops_; }
     void Clear() { ops_.clear(); }
@@ -55,6 +57,7 @@ private:
     FontRequest font_;
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
+    DrawingLayer layer_ = DrawingLayer::Frame;
     std::vector<DrawOp> ops_;
 };
 

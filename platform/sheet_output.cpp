@@ -10,6 +10,9 @@
 #include <cmath>
 #include <string_view>
 
+#ifdef VOSK_DXF_OUTPUT
+#include "platform/dxf_canvas.h"
+#endif
 #include "platform/file_io.h"
 #include "platform/qt_canvas.h"
 
@@ -154,6 +157,85 @@ bool PdfOutput::Finish() {
 
 std::unique_ptr<PagedOutput> OpenSheetPdf(const std::filesystem::path& path) {
     return std::make_unique<PdfOutput>(path, kPaperDpi);
+}
+
+#ifdef VOSK_DXF_OUTPUT
+bool DxfOutputAvailable() { return true; }
+
+namespace {
+
+// The DXF output with the Qt canvas it measures texts with: a painter on a
+// small image, drawing nothing, on the paper grid. Members are destroyed in
+// reverse: the output before the canvas it measures with.
+class MeasuredDxfOutput : public PagedOutput {
+public:
+    MeasuredDxfOutput(const std::filesystem::path& path, PageOrientation orientation)
+        : image_(1, 1, QImage::Format_RGB32), painter_(&image_), measure_(&painter_, kPaperDpi, kPaperDpi),
+          output_(path, kPaperDpi, orientation == PageOrientation::Landscape ? 297 : 210,
+                  orientation == PageOrientation::Landscape ? 210 : 297, &measure_) {}
+    bool IsOpen() const { return output_.IsOpen(); }
+    Canvas* BeginPage() override { return output_.BeginPage(); }
+    bool Finish() override { return output_.Finish(); }
+
+private:
+    QImage image_;
+    QPainter painter_;
+    QtCanvas measure_;
+    DxfOutput output_;
+};
+
+}  // namespace
+
+std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path& path, PageOrientation orientation) {
+    auto out = std::make_unique<MeasuredDxfOutput>(path, orientation);
+    if (!out->IsOpen()) return nullptr;
+    return out;
+}
+#else
+bool DxfOutputAvailable() { return false; }
+
+std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path&, PageOrientation) { return nullptr; }
+#endif
+
+std::optional<DrawingFormat> DrawingFormatOf(const std::filesystem::path& path) {
+    const QString suffix = QString::fromStdU16String(path.extension().u16string()).toLower();
+    if (suffix == QLatin1String(".pdf")) return DrawingFormat::Pdf;
+    if (suffix == QLatin1String(".png")) return DrawingFormat::Png;
+    if (suffix == QLatin1String(".svg") && SvgOutputAvailable()) return DrawingFormat::Svg;
+    if (suffix == QLatin1String(".dxf") && DxfOutputAvailable()) return DrawingFormat::Dxf;
+    return std::nullopt;
+}
+
+QString DrawingFileFilters() {
+    QStringList filters{QStringLiteral("PDF (*.pdf)")};
+    if (SvgOutputAvailable()) filters << QStringLiteral("SVG (*.svg)");
+    filters << QStringLiteral("PNG (*.png)");
+    if (DxfOutputAvailable()) filters << QStringLiteral("DXF (*.dxf)");
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString DrawingSuffixOfFilter(const QString& filter) {
+    for (const char* suffix : {".svg", ".png", ".dxf"})
+        if (filter.contains(QLatin1String(suffix))) return QLatin1String(suffix);
+    return QStringLiteral(".pdf");
+}
+
+bool WriteDrawingPage(const std::filesystem::path& path, DrawingFormat format, int pictureDpi, const PageDraw& draw,
+                      PageOrientation orientation) {
+    switch (format) {
+        case DrawingFormat::Png: return WritePagePng(path, pictureDpi, draw, orientation);
+        case DrawingFormat::Svg: return WritePageSvg(path, pictureDpi, draw, orientation);
+        case DrawingFormat::Pdf:
+        case DrawingFormat::Dxf: {
+            std::unique_ptr<PagedOutput> out = format == DrawingFormat::Pdf
+                                                   ? std::make_unique<PdfOutput>(path, kPaperDpi, orientation)
+                                                   : OpenDxf(path, orientation);
+            if (!out) return false;
+            if (Canvas* canvas = out->BeginPage()) draw(*canvas);
+            return out->Finish();
+        }
+    }
+    return false;
 }
 
 }  // namespace vosk

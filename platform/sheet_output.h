@@ -1,14 +1,16 @@
 #pragma once
 // Surfaces the report sheet is written to as files: a PNG picture, an SVG
-// drawing and a PDF of several pages, each A4 portrait at a given DPI with the
-// origin at the paper's top-left corner. Files are replaced atomically: a
-// failed output leaves the previous file as it was and reports false.
+// drawing, a PDF and a DXF drawing of several pages, each A4 portrait at a
+// given DPI with the origin at the paper's top-left corner. Files are
+// replaced atomically: a failed output leaves the previous file as it was
+// and reports false.
 
 #include <QImage>
 #include <QSize>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/canvas.h"
 
@@ -67,5 +69,27 @@ private:
 // A report sheet's PDF on the paper grid, as the tool's render command
 // writes it: what the delivery opens for each point.
 std::unique_ptr<PagedOutput> OpenSheetPdf(const std::filesystem::path& path);
+
+// Whether this build writes DXF (a cross build without dxflib does not).
+bool DxfOutputAvailable();
+// A DXF drawing of A4 pages (side by side) drawn on the paper grid, texts in
+// rectangles broken into lines as the installed fonts lay them out. Null
+// when the file cannot be written or the build writes no DXF.
+std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path& path,
+                                     PageOrientation orientation = PageOrientation::Portrait);
+
+// The kinds of file a drawing is saved as, told by the name's suffix (any
+// case); none for another suffix or one this build does not write.
+enum class DrawingFormat { Pdf, Png, Svg, Dxf };
+std::optional<DrawingFormat> DrawingFormatOf(const std::filesystem::path& path);
+// The file dialog's filter entries of the formats this build writes, PDF first.
+QString DrawingFileFilters();
+// The suffix (".pdf") of the format a filter entry of DrawingFileFilters names.
+QString DrawingSuffixOfFilter(const QString& filter);
+
+// One page drawn into `path` in `format`: PDF and DXF on the paper grid,
+// PNG and SVG at `pictureDpi`.
+bool WriteDrawingPage(const std::filesystem::path& path, DrawingFormat format, int pictureDpi, const PageDraw& draw,
+                      PageOrientation orientation = PageOrientation::Portrait);
 
 }  // namespace vosk

@@ -59,16 +59,20 @@ void DrawHeadingBlock(SheetContext& cx, double emWidthMm, double emHeightMm, dou
     double W1 = ParseDecimal(set.pointNoLabelWidthMm);
     bool jgsFrame = ParseInteger(h[heading::kJgsFrame]) == 1;
 
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     if (jgsFrame) {
         DrawLineMm(cx, 1, T + 1, W, T + 1, set.boxLineWidthPx, kBlack);
         DrawLineMm(cx, 1, T + 10, W, T + 10, set.boxLineWidthPx, kBlack);
         DrawLineMm(cx, 34, T + 1, 34, T + 10, set.boxLineWidthPx, kBlack);
         DrawLineMm(cx, 146, T + 1, 146, T + 10, set.boxLineWidthPx, kBlack);
     }
+    cx.canvas.SetLayer(DrawingLayer::Rules);
     DrawDashedLineMm(cx, 18, 21, 108, 21, set.underlineDashPx, set.underlineGapPx, set.underlineWidthPx, kBlack);
     DrawDashedLineMm(cx, 131, 21, W, 21, set.underlineDashPx, set.underlineGapPx, set.underlineWidthPx, kBlack);
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     DrawLineMm(cx, 1, B, W, B, set.boxLineWidthPx, kBlack);
 
+    cx.canvas.SetLayer(DrawingLayer::Text);
     static const std::string kTitle = Cp932Literal("簡易動的コーン貫入試験");
     DrawSpreadText(cx, 49, 133, T + 1, T + 10, emWidthMm, emHeightMm, kTitle);
     if (jgsFrame) {
@@ -121,6 +125,7 @@ void DrawPageFooter(SheetContext& cx, int mode, double bottomLineY) {
     cx.map.leftMarginMm = 0;
     cx.map.topMarginMm = 0;
     SelectSettingsFont(cx, 6);
+    cx.canvas.SetLayer(DrawingLayer::Text);
 
     std::string text;
     if (mode == 1 || mode == 2) {
@@ -146,6 +151,7 @@ void DrawPageFooter(SheetContext& cx, int mode, double bottomLineY) {
 
 void PlotBlowPoints(SheetContext& cx, const PlotArea& a, std::string_view unit) {
     const SheetSettings& set = cx.settings.sheet;
+    cx.canvas.SetLayer(DrawingLayer::Graph);
     ClipToRectMm(cx, a.xLeft - 1.8, a.yTop - 1.0, a.xRight + 1.2, a.yBottom + 1.2);
     bool newLine = true;
     double px = 0, py = 0;

@@ -220,6 +220,7 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
         const bool figure = k % L.labelEvery == 0;
         if (figure && k > 0 && k < ticks) {
             // Across the gaps between the columns only: never through a soil box.
+            canvas.SetLayer(DrawingLayer::Graph);
             double from = L.plotLeft;
             for (size_t i = 0; i < n; ++i) {
                 if (e > pts[i].ground || e < pts[i].Bottom()) continue;
@@ -228,12 +229,15 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
             }
             if (from < L.plotRight) DrawLineMm(cx, from, y, L.plotRight, y, thin, grid2);
         }
+        canvas.SetLayer(DrawingLayer::Frame);
         DrawLineMm(cx, L.plotLeft - (figure ? 1.5 : 0.8), y, L.plotLeft, y, thin, kBlack);
         if (figure) {
+            canvas.SetLayer(DrawingLayer::Text);
             double shown = section.byDepth ? -e : e;
             TextOutMm(cx, L.plotLeft - 2, y - f5.emHeightMm / 2, FormatFixed(shown == 0 ? 0 : shown, L.tick < 1 ? 1 : 0));
         }
     }
+    canvas.SetLayer(DrawingLayer::Frame);
     DrawLineMm(cx, L.plotLeft, L.plotTop, L.plotRight, L.plotTop, frame, kBlack);
     DrawLineMm(cx, L.plotLeft, L.plotBottom, L.plotRight, L.plotBottom, frame, kBlack);
     DrawLineMm(cx, L.plotLeft, L.plotTop, L.plotLeft, L.plotBottom, frame, kBlack);
@@ -247,7 +251,9 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
         const double yGround = L.Y(p.ground);
         const double yBottom = L.Y(p.Bottom());
         // The Nd = 0 line of the profile, and the column's sides.
+        canvas.SetLayer(DrawingLayer::Section);
         DrawLineMm(cx, L.NdLeft(i), yGround, L.NdLeft(i), yBottom, thin, grid1);
+        canvas.SetLayer(DrawingLayer::Soil);
         if (!p.layers.empty()) {
             const double yLayers = L.Y(p.layers.back().bottom);
             DrawLineMm(cx, sl, yGround, sl, yLayers, frame, kBlack);
@@ -265,6 +271,7 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
         canvas.ResetClip();
 
         // Step profile: Nd constant over each group.
+        canvas.SetLayer(DrawingLayer::Section);
         ClipToRectMm(cx, L.NdLeft(i) - 0.5, L.plotTop, L.NdRight(i) + 0.5, L.plotBottom);
         double prevX = L.NdLeft(i), prevBottom = p.ground;
         bool first = true;
@@ -307,7 +314,9 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
     // Positions along the line, below the frame.
     canvas.SetTextAlign(HAlign::Center, VAlign::Top);
     for (size_t i = 0; i < n; ++i) {
+        canvas.SetLayer(DrawingLayer::Frame);
         DrawLineMm(cx, L.columnX[i], L.plotBottom, L.columnX[i], L.plotBottom + 1.2, thin, kBlack);
+        canvas.SetLayer(DrawingLayer::Text);
         TextOutMm(cx, L.columnX[i], L.plotBottom + 1.5 + L.positionRow[i] * LineHeight(f5),
                   FormatSectionNumber(pts[i].x));
     }
@@ -318,8 +327,10 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
     canvas.SetTextAlign(HAlign::Center, VAlign::Bottom);
     for (size_t i = 0; i < n; ++i) {
         const double base = L.plotTop - 1 - L.nameRow[i] * 2 * labelLine;
+        canvas.SetLayer(DrawingLayer::Text);
         TextOutMm(cx, L.columnX[i], base, ElevationText(pts[i], section.byDepth));
         TextOutMm(cx, L.columnX[i], base - labelLine, pts[i].name);
+        canvas.SetLayer(DrawingLayer::Frame);
         if (L.nameRow[i] > 0)  // a leader down to the frame
             DrawLineMm(cx, L.columnX[i], base + 0.3, L.columnX[i], L.plotTop, thin, grid2);
     }
@@ -330,9 +341,12 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
     const double y0 = legendTop + f3.emHeightMm / 2;
     canvas.SetTextAlign(HAlign::Left, VAlign::Top);
     auto text = [&](double atX, double atY, const std::string& t) {
+        canvas.SetLayer(DrawingLayer::Text);
         TextOutMm(cx, atX, atY, t);
+        canvas.SetLayer(DrawingLayer::Section);
         return atX + TextWidthMm(t, f3.emWidthMm);
     };
+    canvas.SetLayer(DrawingLayer::Section);
     DrawLineMm(cx, x, y0, x + 10, y0, bold, kBlack);
     x = text(x + 12, legendTop, Text("地盤線")) + 6;
     DrawDashedSegmentMm(cx, x, y0, x + 10, y0, bold, kBlack);
@@ -353,6 +367,7 @@ void DrawSiteSection(Canvas& canvas, const SiteSection& section, const SettingsS
     text(x, y1, Text("横軸: 測線上の位置 (m)"));
 
     // Title and survey name.
+    canvas.SetLayer(DrawingLayer::Text);
     SelectSettingsFont(cx, kTitleFont);
     canvas.SetTextAlign(HAlign::Center, VAlign::Top);
     TextOutMm(cx, kSectionPageWidthMm / 2, kTitleTop, Text("簡易動的コーン貫入試験  断面図"));

@@ -35,6 +35,7 @@ void DrawStyle1Sheet(SheetContext& cx, double topDepth, double s) {
     const double bottomDepth = topDepth + 20 * s;
     const Colour grid1 = ParseColour(set.grid1Colour), grid2 = ParseColour(set.grid2Colour);
 
+    cx.canvas.SetLayer(DrawingLayer::Graph);
     for (int i = 0; i <= 19; ++i)
         for (int j = 1; j <= 9; ++j)
             DrawLineMm(cx, kGraphLeft, L[5] + 10 * i + j, kGraphRight, L[5] + 10 * i + j, set.grid2WidthPx, grid2);
@@ -45,11 +46,13 @@ void DrawStyle1Sheet(SheetContext& cx, double topDepth, double s) {
         DrawLineMm(cx, kGraphLeft + j, L[5], kGraphLeft + j, L[6], coarse ? set.grid1WidthPx : set.grid2WidthPx,
                    coarse ? grid1 : grid2);
     }
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     for (double x : {30, 59, 87, 114, 141}) DrawLineMm(cx, x, L[0], x, L[2], set.frameLineWidthPx, kBlack);
     for (double x : {17, 33, 49, 65, 87}) DrawLineMm(cx, x, L[2], x, L[6], set.frameLineWidthPx, kBlack);
     DrawLineMm(cx, kGraphLeft, L[2], kGraphLeft, L[4], set.frameLineWidthPx, kBlack);
     DrawLineMm(cx, kGraphLeft, L[5], kGraphLeft, L[6], set.frameLineWidthPx, kBlack);
     for (double y : {L[0], L[2], L[5]}) DrawLineMm(cx, 1, y, kGraphRight, y, set.boxLineWidthPx, kBlack);
+    cx.canvas.SetLayer(DrawingLayer::Rules);
     for (int r = 1; r <= rows; ++r) {
         double y = L[5] + r * rowHeight;
         if (set.monochrome == 0)
@@ -59,6 +62,7 @@ void DrawStyle1Sheet(SheetContext& cx, double topDepth, double s) {
     }
 
     // Items row and table header.
+    cx.canvas.SetLayer(DrawingLayer::Text);
     FontMetricsMm f3 = SelectSettingsFont(cx, 3);
     static const std::string kTestDepth = Cp932Literal("試験深さ m"), kRodLength = Cp932Literal("ロッド長さ m"),
                              kWeather = Cp932Literal("天候");
@@ -88,7 +92,9 @@ void DrawStyle1Sheet(SheetContext& cx, double topDepth, double s) {
 
     // Special remarks.
     double step = std::min(1.3 * f3.emHeightMm, (B - 244.8) / 5);
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     DrawLineMm(cx, 1, 244.8, 175, 244.8, set.boxLineWidthPx, kBlack);
+    cx.canvas.SetLayer(DrawingLayer::Text);
     cx.canvas.SetTextAlign(HAlign::Left, VAlign::Top);
     static const std::string kSpecial = Cp932Literal("特記事項");
     TextOutMm(cx, 1, 245.8, kSpecial);

@@ -59,17 +59,22 @@ void DrawStyle2Sheet(SheetContext& cx) {
 
     // Tables.
     static constexpr double kLeftEdges[5] = {1, 21, 41, 61, 81};
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     for (double x : kLeftEdges) DrawLineMm(cx, x, L[0], x, L[5], set.frameLineWidthPx, kBlack);
     for (double y : {L[0], L[4], L[5]}) DrawLineMm(cx, 1, y, 81, y, set.frameLineWidthPx, kBlack);
+    cx.canvas.SetLayer(DrawingLayer::Rules);
     for (int r = 1; r <= 37; ++r) DrawRowRule(cx, 1, 81, L[4] + r * h);
     const double y13 = L[4] + 13 * h;
     if (twoColumns) {
+        cx.canvas.SetLayer(DrawingLayer::Frame);
         for (double x : kLeftEdges) DrawLineMm(cx, x + 97, L[0], x + 97, y13, set.frameLineWidthPx, kBlack);
         for (double y : {L[0], L[4], y13}) DrawLineMm(cx, 98, y, 178, y, set.frameLineWidthPx, kBlack);
+        cx.canvas.SetLayer(DrawingLayer::Rules);
         for (int r = 1; r <= 12; ++r) DrawRowRule(cx, 98, 178, L[4] + r * h);
     }
 
     // Graph grid and the frame of the soil and graph region.
+    cx.canvas.SetLayer(DrawingLayer::Graph);
     for (int k = 1; k <= 4; ++k) DrawLineMm(cx, X0 + Ws, Y0 + k * Hg / 5, Gr, Y0 + k * Hg / 5, set.grid1WidthPx, grid1);
     for (int k = 0; k <= 4; ++k)
         for (int j = 1; j <= 9; ++j) {
@@ -81,12 +86,14 @@ void DrawStyle2Sheet(SheetContext& cx) {
         double x = Gl + j * Wg / 40;
         DrawLineMm(cx, x, Y0, x, Yb, coarse ? set.grid1WidthPx : set.grid2WidthPx, coarse ? grid1 : grid2);
     }
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     for (double x : {X0, X0 + Ws, Gl, Gr}) DrawLineMm(cx, x, Y0, x, Yb, set.frameLineWidthPx, kBlack);
     DrawLineMm(cx, X0, Y0, X0 + Ws, Y0, set.frameLineWidthPx, kBlack);
     DrawLineMm(cx, Gl, Y0, Gr, Y0, set.frameLineWidthPx, kBlack);
     DrawLineMm(cx, Gl, Yb, Gr, Yb, set.frameLineWidthPx, kBlack);
 
     // Table headers.
+    cx.canvas.SetLayer(DrawingLayer::Text);
     FontMetricsMm f3 = SelectSettingsFont(cx, 3);
     static const std::string kHeader[4][3] = {
         {Cp932Literal("打撃回数"), "N", Cp932Literal("回")},
@@ -106,7 +113,9 @@ void DrawStyle2Sheet(SheetContext& cx) {
         top = Yb + 4;
         step = std::min(1.2 * f3.emHeightMm, (B - top) / 3);
     }
+    cx.canvas.SetLayer(DrawingLayer::Frame);
     DrawLineMm(cx, 90.8, top, 180.6, top, set.boxLineWidthPx, kBlack);
+    cx.canvas.SetLayer(DrawingLayer::Text);
     cx.canvas.SetTextAlign(HAlign::Left, VAlign::Top);
     static const std::string kSpecial = Cp932Literal("特記事項");
     TextOutMm(cx, 90.8, top + 1, kSpecial);
@@ -135,7 +144,9 @@ void DrawStyle2Sheet(SheetContext& cx) {
     cx.canvas.SetTextAlign(HAlign::Left, VAlign::Top);
     for (int i = 0; i <= 45; i += 5) {
         double y = Y0 + i * Hg / 50;
+        cx.canvas.SetLayer(DrawingLayer::Graph);
         DrawLineMm(cx, X0 + Ws, y, X0 + Ws + 0.8, y, set.grid1WidthPx, kBlack);
+        cx.canvas.SetLayer(DrawingLayer::Text);
         TextOutMm(cx, X0 + Ws + 1.2, y - f5.emHeightMm / 2, i == 0 ? std::string("0") : FormatFixed(i / 10.0, 1));
     }
     cx.canvas.SetTextAlign(HAlign::Left, VAlign::Bottom);
@@ -151,6 +162,7 @@ void DrawSoilColumn(SheetContext& cx, double Y0, double Hg, double x0, double x1
     const SheetSettings& set = cx.settings.sheet;
     const double Yb = Y0 + Hg;
     const bool vertical = ParseInteger(cx.survey.heading[heading::kVerticalSoilNames]) != 0;
+    cx.canvas.SetLayer(DrawingLayer::Soil);
     cx.canvas.SetTextAlign(HAlign::Left, VAlign::Top);
     double yPrev = Y0;
     static const std::string kA = Cp932Literal("あ");

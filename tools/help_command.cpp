@@ -59,17 +59,18 @@ const CommandHelp kCommands[] = {
      "  --json              one JSON object instead of a table\n"},
     {"settings", "the install folder and the settings as one JSON object", "settings\n", ""},
     {"pages", "the number of pages of the report sheet", "pages FILE.vkr\n", ""},
-    {"render", "draws the report sheet to PDF, PNG or SVG",
-     "render FILE.vkr [FILE.vkr ...] -o OUT.pdf [--dpi D]\n"
+    {"render", "draws the report sheet to PDF, PNG, SVG or DXF",
+     "render FILE.vkr [FILE.vkr ...] -o OUT.pdf|OUT.dxf [--dpi D]\n"
      "render FILE.vkr -o OUT.png|OUT.svg [--page N] [--dpi D]\n",
      "  -o OUT            the file to write; its extension chooses the format\n"
      "  --page N          the page of a PNG or SVG (default 1)\n"
-     "  --dpi D           device pixels per inch, 1 to 4800 (default 600 for PDF, 96 otherwise)\n"},
+     "  --dpi D           device pixels per inch, 1 to 4800 (default 600 for PDF, 96 otherwise)\n"
+     "  a DXF holds every page side by side, in millimetres of the paper (no --dpi)\n"},
     {"trace", "the drawing operations of one page as JSON lines", "trace FILE.vkr [--page N] [--dpi D]\n",
      "  --page N          the page (default 1)\n"
      "  --dpi D           device pixels per inch, 1 to 4800 (default 96)\n"},
     {"section", "the site cross-section of several data sheets",
-     "section FILE.vkr ... -o OUT.pdf|OUT.svg|OUT.png [--at X1,X2,...] [--threshold T] [--by-depth] [--dpi D]\n"
+     "section FILE.vkr ... -o OUT.pdf|OUT.svg|OUT.png|OUT.dxf [--at X1,X2,...] [--threshold T] [--by-depth] [--dpi D]\n"
      "section FILE.vkr ... --json [--at X1,X2,...] [--threshold T] [--by-depth]\n",
      "  -o OUT            the file to write; its extension chooses the format\n"
      "  --json            the section's values as one JSON object instead\n"

@@ -1,5 +1,5 @@
-// vosk-sheet render: every page of one or more data sheets into a PDF, or
-// one page into a PNG or SVG picture.
+// vosk-sheet render: every page of one or more data sheets into a PDF or a
+// DXF drawing, or one page into a PNG or SVG picture.
 
 #include <QString>
 #include <memory>
@@ -18,18 +18,26 @@ bool EndsWith(const std::string& path, const char* suffix) {
     return QString::fromStdString(path).endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
-int RenderPdf(const DrawArguments& a) {
-    PdfOutput pdf(PathFromUtf8(a.output), a.dpi ? a.dpi : kPaperDpi);
-    if (!pdf.IsOpen()) {
+// Every page of every file, one after another: the pages of a PDF, or side
+// by side on one DXF drawing.
+int RenderPages(const DrawArguments& a, bool dxf) {
+    std::unique_ptr<PagedOutput> out;
+    if (dxf) {
+        out = OpenDxf(PathFromUtf8(a.output));
+    } else if (auto pdf = std::make_unique<PdfOutput>(PathFromUtf8(a.output), a.dpi ? a.dpi : kPaperDpi);
+               pdf->IsOpen()) {
+        out = std::move(pdf);
+    }
+    if (!out) {
         ShowMessage(message::kSaveFailed);
         return kFileError;
     }
     for (const std::string& file : a.files) {
         auto survey = std::make_unique<SurveyData>();
         if (int rc = LoadSheetForDrawing(file, *survey); rc != kDone) return rc;
-        DrawSheetPages(*survey, Settings(), pdf);
+        DrawSheetPages(*survey, Settings(), *out);
     }
-    if (!pdf.Finish()) {
+    if (!out->Finish()) {
         ShowMessage(message::kSaveFailed);
         return kFileError;
     }
@@ -55,12 +63,14 @@ int RenderPicture(const DrawArguments& a, bool svg) {
 int RenderCommand(const std::vector<std::string>& args) {
     DrawArguments a;
     if (int rc = ParseDrawArguments(args, a); rc != kDone) return rc;
-    if (a.output.empty()) return Usage("render needs -o OUT.pdf, OUT.png or OUT.svg");
-    if (EndsWith(a.output, ".pdf")) return RenderPdf(a);
+    if (a.output.empty()) return Usage("render needs -o OUT.pdf, OUT.png, OUT.svg or OUT.dxf");
+    if (EndsWith(a.output, ".pdf")) return RenderPages(a, false);
+    if (EndsWith(a.output, ".dxf"))
+        return DxfOutputAvailable() ? RenderPages(a, true) : Usage("this build writes no DXF: " + a.output);
     if (EndsWith(a.output, ".png")) return RenderPicture(a, false);
     if (EndsWith(a.output, ".svg"))
         return SvgOutputAvailable() ? RenderPicture(a, true) : Usage("this build writes no SVG: " + a.output);
-    return Usage("render writes .pdf, .png or .svg: " + a.output);
+    return Usage("render writes .pdf, .png, .svg or .dxf: " + a.output);
 }
 
 }  // namespace vosk::tool

@@ -1,5 +1,5 @@
 // vosk-sheet section: several data sheets side by side on one elevation
-// axis, as a PDF, SVG or PNG page (A4 landscape), or as JSON.
+// axis, as a PDF, SVG, PNG or DXF page (A4 landscape), or as JSON.
 
 #include <QString>
 #include <algorithm>
@@ -65,10 +65,12 @@ int ParseSectionArguments(const std::vector<std::string>& args, SectionArguments
         }
     }
     if (a.files.empty()) return Usage("no data sheet given");
-    if (a.json == !a.output.empty()) return Usage("section needs either -o OUT.pdf|OUT.svg|OUT.png or --json");
-    if (!a.output.empty() && !EndsWith(a.output, ".pdf") && !EndsWith(a.output, ".svg") && !EndsWith(a.output, ".png"))
-        return Usage("section writes .pdf, .svg or .png: " + a.output);
+    if (a.json == !a.output.empty()) return Usage("section needs either -o OUT.pdf|OUT.svg|OUT.png|OUT.dxf or --json");
+    if (!a.output.empty() && !EndsWith(a.output, ".pdf") && !EndsWith(a.output, ".svg") && !EndsWith(a.output, ".png") &&
+        !EndsWith(a.output, ".dxf"))
+        return Usage("section writes .pdf, .svg, .png or .dxf: " + a.output);
     if (EndsWith(a.output, ".svg") && !SvgOutputAvailable()) return Usage("this build writes no SVG: " + a.output);
+    if (EndsWith(a.output, ".dxf") && !DxfOutputAvailable()) return Usage("this build writes no DXF: " + a.output);
     if (atGiven && a.options.at.empty()) return Usage("--at needs positions");
     return kDone;
 }
@@ -116,6 +118,8 @@ int WriteSection(const SectionArguments& a, const SiteSection& section) {
         PdfOutput pdf(PathFromUtf8(a.output), a.dpi ? a.dpi : kPaperDpi, PageOrientation::Landscape);
         if (Canvas* canvas = pdf.BeginPage()) draw(*canvas);
         ok = pdf.Finish();
+    } else if (EndsWith(a.output, ".dxf")) {
+        ok = WriteDrawingPage(PathFromUtf8(a.output), DrawingFormat::Dxf, 0, draw, PageOrientation::Landscape);
     } else {
         const int dpi = a.dpi ? a.dpi : kSectionPictureDpi;
         ok = EndsWith(a.output, ".svg") ? WritePageSvg(PathFromUtf8(a.output), dpi, draw, PageOrientation::Landscape)

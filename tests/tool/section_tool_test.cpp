@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/string_table.h"
 #include "tests/tool/tool_fixture.h"
@@ -168,6 +169,17 @@ TEST_F(SectionToolTest, WritesALandscapePage) {
     args.insert(args.end(), {"-o", (dir_ / "s.svg").string()});
     EXPECT_EQ(Tool(args).status, 2) << "a build without SVG refuses it";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "s.svg"));
+#endif
+#ifdef VOSK_DXF_OUTPUT
+    // One landscape page in millimetres, the profiles on their own layer.
+    std::string dxf = run("s.dxf");
+    EXPECT_NE(dxf.find("$EXTMAX\r\n 10\r\n297.0\r\n 20\r\n210.0\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find("ANSI_932"), std::string::npos);
+    EXPECT_NE(dxf.find("  8\r\n" + Cp932Literal("断面") + "\r\n"), std::string::npos);
+    EXPECT_TRUE(dxf.ends_with("EOF\r\n"));
+    std::vector<std::string> nowhere = files;
+    nowhere.insert(nowhere.end(), {"-o", (dir_ / "no" / "such" / "s.dxf").string()});
+    EXPECT_EQ(Tool(nowhere).status, 4);
 #endif
 }
 

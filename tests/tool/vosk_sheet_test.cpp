@@ -459,6 +459,50 @@ TEST_F(ToolTest, RenderedPdfHasEveryPageOfEveryFile) {
     EXPECT_EQ(Tool({"render", two, "-o", (dir_ / "no" / "such" / "x.pdf").string()}).status, 4);
 }
 
+// The value after the first `variable` of a DXF header and the group code `code`.
+std::string DxfHeaderValue(const std::string& dxf, const std::string& variable, const std::string& code) {
+    size_t at = dxf.find("\r\n" + variable + "\r\n");
+    if (at == std::string::npos) return "";
+    at = dxf.find("\r\n" + code + "\r\n", at);
+    if (at == std::string::npos) return "";
+    at += code.size() + 4;
+    return dxf.substr(at, dxf.find("\r\n", at) - at);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ToolTest, RenderedDxfHoldsEveryPageSideBySide) {
+    std::string two = Write("two.vkr", BlowSheet(50, "100"));
+    std::string one = Write("one.vkr", BlowSheet(5, "100"));
+    std::string out = PathToUtf8(dir_ / PathFromUtf8("図面.dxf"));
+#ifdef VOSK_DXF_OUTPUT
+    ToolRun r = Tool({"render", two, one, "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dxf = ReadFileBytes(PathFromUtf8(out)).value_or("");
+    EXPECT_EQ(DxfHeaderValue(dxf, "$ACADVER", "  1"), "AC1009");
+    EXPECT_EQ(DxfHeaderValue(dxf, "$DWGCODEPAGE", "  3"), "ANSI_932");
+    // Three A4 pages, 10 mm apart: 3 × 210 + 2 × 10 mm wide.
+    EXPECT_EQ(DxfHeaderValue(dxf, "$EXTMAX", " 10"), "650.0");
+    EXPECT_EQ(DxfHeaderValue(dxf, "$EXTMAX", " 20"), "297.0");
+    // Each page's special remarks heading, as CP932 bytes.
+    EXPECT_EQ(Occurrences(dxf, "\r\n" + Cp932Literal("特記事項") + "\r\n"), 3u);
+    EXPECT_TRUE(dxf.ends_with("  0\r\nEOF\r\n"));
+
+    // The folder cannot be written: exit 4, nothing left behind; the file
+    // already written stays as it was when a read fails.
+    EXPECT_EQ(Tool({"render", two, "-o", (dir_ / "no" / "such" / "x.dxf").string()}).status, 4);
+    EXPECT_EQ(Tool({"render", two, (dir_ / "missing.vkr").string(), "-o", out}).status, 4);
+    EXPECT_EQ(ReadFileBytes(PathFromUtf8(out)).value_or(""), dxf);
+#else
+    EXPECT_EQ(Tool({"render", two, "-o", out}).status, 2) << "a build without DXF refuses it";
+    EXPECT_FALSE(fs::exists(PathFromUtf8(out)));
+#endif
+}
+
 }  // namespace
 }  // namespace vosk
 

@@ -235,7 +235,8 @@ private slots:
         QStringList items;
         for (QAction* a : file->actions()) items << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(items, (QStringList{"新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-",
-                                     "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "野帳データの取り込み(&F)...", "-",
+                                     "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "野帳データの取り込み(&F)...",
+                                     "図面の書き出し(&G)...", "-",
                                      "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-", "断面図(&D)...", "-",
                                      "最近使ったﾌｧｲﾙ", "-",
                                      "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"}));
@@ -401,6 +402,55 @@ private slots:
         frame_->Action(command::kUndo)->trigger();
         QCOMPARE(CountBlowRows(doc_->Survey()), 0);
         QCOMPARE(frame_->windowTitle(), QString("無題 - Vosk"));
+    }
+
+    // ファイル → 図面の書き出し: the open sheet as the tool's render writes it,
+    // the kind told by the name's suffix.
+    void drawingExportWritesTheSheetAsTheToolDoes() {
+        MessageRecorder messages;
+        Write(Path("fifty.vkr"), Sheet(50));  // two pages
+        QVERIFY(doc_->OpenDocumentFile(Path("fifty.vkr")));
+        frame_->Action(command::kNextPage)->trigger();
+
+        // Offered beside the sheet; a name without a suffix is a PDF of every page.
+        dialogs_.answers = {Path("drawing")};
+        frame_->Action(command::kExportDrawing)->trigger();
+        QCOMPARE(dialogs_.lastInitial, Path("fifty.pdf"));
+        QVERIFY(dialogs_.lastFilter.startsWith("PDF (*.pdf)|*.pdf|"));
+        const std::string pdf = Bytes(Path("drawing.pdf"));
+        QVERIFY(pdf.starts_with("%PDF"));
+        size_t pages = 0;
+        for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+            pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+        QCOMPARE(pages, size_t(2));
+
+        // A picture: the page shown in the window, as the window draws it.
+        dialogs_.answers = {Path("page.png")};
+        frame_->Action(command::kExportDrawing)->trigger();
+        QImage expected = RenderPageImage(96, [&](Canvas& c) { DrawSheetPage(c, doc_->Survey(), Settings(), 2); });
+        QCOMPARE(QImage(Path("page.png")).convertToFormat(QImage::Format_RGB32), expected);
+
+#ifdef VOSK_DXF_OUTPUT
+        // A DXF: both pages side by side on one drawing.
+        QVERIFY(dialogs_.lastFilter.contains("DXF (*.dxf)|*.dxf|"));
+        dialogs_.answers = {Path("drawing.DXF")};
+        frame_->Action(command::kExportDrawing)->trigger();
+        const std::string dxf = Bytes(Path("drawing.DXF"));
+        QVERIFY(dxf.find("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n") != std::string::npos);
+        QVERIFY(dxf.find("$EXTMAX\r\n 10\r\n430.0\r\n 20\r\n297.0\r\n") != std::string::npos);
+#else
+        QVERIFY(!dialogs_.lastFilter.contains("DXF"));
+#endif
+        QVERIFY(messages.texts.empty());
+
+        // Cancelled: nothing asked further. Unwritable: the save failure, the file before kept.
+        dialogs_.answers = {};
+        frame_->Action(command::kExportDrawing)->trigger();
+        QVERIFY(messages.texts.empty());
+        dialogs_.answers = {Path("no/such/drawing.pdf")};
+        frame_->Action(command::kExportDrawing)->trigger();
+        QCOMPARE(messages.texts, std::vector<std::string>{std::string(MessageText(message::kSaveFailed))});
+        QVERIFY(!QFileInfo::exists(Path("no")));
     }
 
     void pageTurning() {

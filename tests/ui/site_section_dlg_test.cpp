@@ -223,6 +223,39 @@ private slots:
         QVERIFY(dark > 100);
     }
 
+    // 保存 with the DXF entry chosen and a name typed without a suffix: the
+    // section as the tool's DXF, ".dxf" added.
+    void savesTheSectionAsDxfByTheChosenFilter() {
+#ifdef VOSK_DXF_OUTPUT
+        MessageRecorder shown;
+        CSiteSectionDlg d(Settings());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.AddFiles({Fixture("a.vkr"), Fixture("c.vkr")}));
+        const QString folder = dir_.filePath("dxf-out");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList offered;
+        QVERIFY(OnFileDialog(d.findChild<QPushButton*>("saveSection"), [&](QFileDialog* f) {
+            offered = f->nameFilters();
+            f->setDirectory(folder);
+            f->selectNameFilter("DXF (*.dxf)");
+            auto* name = f->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(QStringLiteral("断面"));  // typed keys are ASCII only
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        QVERIFY(offered.contains("DXF (*.dxf)"));
+        QCOMPARE(offered.first(), QString("PDF (*.pdf)"));
+        const std::string dxf = ReadFileBytes(std::filesystem::path((folder + "/断面.dxf").toStdU16String())).value_or("");
+        QVERIFY(dxf.find("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n") != std::string::npos);
+        QVERIFY(dxf.find("$EXTMAX\r\n 10\r\n297.0\r\n 20\r\n210.0\r\n") != std::string::npos);
+        QVERIFY(shown.texts.empty());
+#else
+        QSKIP("this build writes no DXF");
+#endif
+    }
+
     void opensEditsSavesAndDeliversASite() {
         MessageRecorder shown;
         MemoryRecentSites recent;

@@ -30,6 +30,7 @@
 #include "settings/settings_store.h"
 #include "site/delivery.h"
 #include "site/site_file.h"
+#include "ui/section/section_save.h"
 #include "ui/widgets/file_dialog.h"
 
 namespace vosk {
@@ -628,19 +629,7 @@ bool CSiteSectionDlg::SectionForOutput(SiteSection& section) {
 bool CSiteSectionDlg::SaveTo(const QString& path) {
     SiteSection section;
     if (!SectionForOutput(section)) return false;
-    auto draw = [&](Canvas& canvas) { DrawSiteSection(canvas, section, settings_); };
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const std::filesystem::path file(path.toStdU16String());
-    bool ok;
-    if (suffix == QLatin1String("svg")) {
-        ok = WritePageSvg(file, kSectionPictureDpi, draw, PageOrientation::Landscape);
-    } else if (suffix == QLatin1String("png")) {
-        ok = WritePagePng(file, kSectionPictureDpi, draw, PageOrientation::Landscape);
-    } else {
-        PdfOutput pdf(file, kPaperDpi, PageOrientation::Landscape);
-        if (Canvas* canvas = pdf.BeginPage()) draw(*canvas);
-        ok = pdf.Finish();
-    }
+    const bool ok = SaveSectionDrawing(path, section, settings_);
     if (!ok) ShowMessage(message::kSaveFailed);
     return ok;
 }
@@ -648,19 +637,12 @@ bool CSiteSectionDlg::SaveTo(const QString& path) {
 void CSiteSectionDlg::OnSave() {
     SiteSection section;
     if (!SectionForOutput(section)) return;
-    // A build without SVG output does not offer it.
-    const QString filters = SvgOutputAvailable() ? QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.png)")
-                                                 : QStringLiteral("PDF (*.pdf);;PNG (*.png)");
-    auto dialog = MakeFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), filters);
+    // A build without SVG or DXF output does not offer it.
+    auto dialog = MakeFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), SectionSaveFilters());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     const QStringList files = RunFileDialog(*dialog);
     if (files.isEmpty()) return;
-    const QString selected = dialog->selectedNameFilter();
-    QString path = files.first();
-    if (QFileInfo(path).suffix().isEmpty()) path += selected.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
-                                                  : selected.contains(QLatin1String("png")) ? QStringLiteral(".png")
-                                                                                            : QStringLiteral(".pdf");
-    SaveTo(path);
+    SaveTo(SectionSavePath(files.first(), dialog->selectedNameFilter()));
 }
 
 bool CSiteSectionDlg::PrintTo(QPrinter& printer) {
