@@ -1,0 +1,27 @@
+# The libraries of the file formats the program writes, in one place:
+# vosk::dxflib (DXF) and vosk::xlsxwriter (Excel workbooks). The host build
+# takes the system's through pkg-config; a MinGW-w64 build takes the static
+# ones packaging/windows/build_libs.sh built into the prefix given as
+# -DVOSK_MINGW_LIBS=PREFIX (its lib/pkgconfig), never the host's.
+find_package(PkgConfig REQUIRED)
+
+if(MINGW)
+  if(NOT VOSK_MINGW_LIBS)
+    message(FATAL_ERROR "the Windows build needs -DVOSK_MINGW_LIBS=PREFIX: packaging/windows/build_libs.sh --prefix")
+  endif()
+  if(NOT EXISTS "${VOSK_MINGW_LIBS}/.complete")
+    message(FATAL_ERROR "${VOSK_MINGW_LIBS} holds no finished build: run packaging/windows/build_libs.sh")
+  endif()
+  set(ENV{PKG_CONFIG_LIBDIR} "${VOSK_MINGW_LIBS}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
+
+# vosk::NAME from pkg-config module MODULE.
+function(vosk_third_party name module)
+  pkg_check_modules(VOSK_${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+  add_library(vosk::${name} ALIAS PkgConfig::VOSK_${name})
+endfunction()
+
+vosk_third_party(dxflib dxflib)
+vosk_third_party(xlsxwriter xlsxwriter)
