@@ -1,5 +1,6 @@
 # The libraries of the file formats the program writes, in one place:
-# vosk::dxflib (DXF) and vosk::xlsxwriter (Excel workbooks). The host build
+# vosk::dxflib (DXF) and vosk::xlsxwriter (Excel workbooks), and zlib
+# (vosk::zlib) for the tests that read what they wrote. The host build
 # takes the system's through pkg-config; a MinGW-w64 build takes the static
 # ones packaging/windows/build_libs.sh built into the prefix given as
 # -DVOSK_MINGW_LIBS=PREFIX (its lib/pkgconfig), never the host's.
@@ -25,3 +26,16 @@ endfunction()
 
 vosk_third_party(dxflib dxflib)
 vosk_third_party(xlsxwriter xlsxwriter)
+
+if(MINGW)
+  # Debian's MinGW-w64 zlib (libz-mingw-w64-dev), linked in: no DLL beside
+  # the programs.
+  find_library(VOSK_ZLIB_STATIC NAMES libz.a REQUIRED)
+  find_path(VOSK_ZLIB_INCLUDE zlib.h REQUIRED)
+  add_library(vosk_zlib INTERFACE)
+  target_link_libraries(vosk_zlib INTERFACE ${VOSK_ZLIB_STATIC})
+  target_include_directories(vosk_zlib SYSTEM INTERFACE ${VOSK_ZLIB_INCLUDE})
+  add_library(vosk::zlib ALIAS vosk_zlib)
+else()
+  vosk_third_party(zlib zlib)
+endif()

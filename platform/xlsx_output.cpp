@@ -91,10 +91,15 @@ void AddChart(lxw_workbook* book, lxw_worksheet* ws, const Worksheet& sheet, con
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     if (!chart) return;
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    // Quoted always: the library leaves names of letters, digits and points
+    // bare, and a bare "P1" or "1" would read as a cell, not a sheet.
+    std::string quoted = "'";
+    for (char ch : sheet.name) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+    quoted += "'";
     const auto first = static_cast<lxw_row_t>(c.firstRow), last = static_cast<lxw_row_t>(c.lastRow);
-    chart_series_set_categories(series, sheet.name.c_str(), first, static_cast<lxw_col_t>(c.xColumn), last,
+    chart_series_set_categories(series, quoted.c_str(), first, static_cast<lxw_col_t>(c.xColumn), last,
                                 static_cast<lxw_col_t>(c.xColumn));
-    chart_series_set_values(series, sheet.name.c_str(), first, static_cast<lxw_col_t>(c.yColumn), last,
+    chart_series_set_values(series, quoted.c_str(), first, static_cast<lxw_col_t>(c.yColumn), last,
                             static_cast<lxw_col_t>(c.yColumn));
     chart_series_set_name(series, "Nd");
     chart_title_set_name(chart, c.title.c_str());
