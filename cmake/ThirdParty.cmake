@@ -1,9 +1,11 @@
 # The libraries of the file formats the program writes, in one place:
 # vosk::dxflib (DXF) and vosk::xlsxwriter (Excel workbooks), and zlib
-# (vosk::zlib) for the tests that read what they wrote. The host build
-# takes the system's through pkg-config; a MinGW-w64 build takes the static
-# ones packaging/windows/build_libs.sh built into the prefix given as
-# -DVOSK_MINGW_LIBS=PREFIX (its lib/pkgconfig), never the host's.
+# (vosk::zlib), which the workbook library packs with and the tests read
+# back with. The host build takes the system's through pkg-config; a
+# MinGW-w64 build takes the static ones packaging/windows/build_libs.sh
+# built into the prefix given as -DVOSK_MINGW_LIBS=PREFIX (its
+# lib/pkgconfig), never the host's, and Debian's static MinGW zlib
+# (libz-mingw-w64-dev): no DLL beside the programs.
 find_package(PkgConfig REQUIRED)
 
 if(MINGW)
@@ -16,6 +18,9 @@ if(MINGW)
   set(ENV{PKG_CONFIG_LIBDIR} "${VOSK_MINGW_LIBS}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_PATH} "")
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+  # The prefix is a root of its own: the toolchain's roots would otherwise
+  # be put in front of its paths.
+  list(APPEND CMAKE_FIND_ROOT_PATH "${VOSK_MINGW_LIBS}")
 endif()
 
 # vosk::NAME from pkg-config module MODULE.
@@ -24,12 +29,7 @@ function(vosk_third_party name module)
   add_library(vosk::${name} ALIAS PkgConfig::VOSK_${name})
 endfunction()
 
-vosk_third_party(dxflib dxflib)
-vosk_third_party(xlsxwriter xlsxwriter)
-
 if(MINGW)
-  # Debian's MinGW-w64 zlib (libz-mingw-w64-dev), linked in: no DLL beside
-  # the programs.
   find_library(VOSK_ZLIB_STATIC NAMES libz.a REQUIRED)
   find_path(VOSK_ZLIB_INCLUDE zlib.h REQUIRED)
   add_library(vosk_zlib INTERFACE)
@@ -38,4 +38,11 @@ if(MINGW)
   add_library(vosk::zlib ALIAS vosk_zlib)
 else()
   vosk_third_party(zlib zlib)
+endif()
+
+vosk_third_party(dxflib dxflib)
+vosk_third_party(xlsxwriter xlsxwriter)
+if(MINGW)
+  # Static: zlib after the library that needs it.
+  target_link_libraries(PkgConfig::VOSK_xlsxwriter INTERFACE vosk_zlib)
 endif()

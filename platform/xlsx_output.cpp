@@ -27,8 +27,10 @@ std::string LowerLatin(std::string_view text) {
     return out;
 }
 
+// Excel keeps "History" for itself.
 bool Taken(const std::vector<std::string>& taken, const std::string& name) {
     const std::string lower = LowerLatin(name);
+    if (lower == "history") return true;
     return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return LowerLatin(t) == lower; });
 }
 
@@ -44,7 +46,6 @@ std::string CutToUnits(std::string_view text, size_t units) {
     }
     return std::string(text.substr(0, i));
 }
-
 
 // Numbers go into the file through the C library's printf, whose decimal
 // point follows the desktop's locale (a comma in German): the C locale's

@@ -70,7 +70,8 @@ struct Workbook {
 };
 
 // `wanted` (UTF-8) as a sheet name a spreadsheet program takes, unlike every
-// name in `taken` (compared without regard to the case of Latin letters):
+// name in `taken` and "History", which Excel keeps for itself (compared
+// without regard to the case of Latin letters):
 // forbidden characters become "_", blanks and apostrophes at the ends go,
 // the name is cut to 31 UTF-16 units, an empty one becomes "地点", and a
 // name already taken gets " (2)", " (3)" … within the 31. The name is added

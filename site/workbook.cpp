@@ -78,7 +78,7 @@ constexpr std::string_view kOverviewColumns[] = {"地点", "ファイル", "位�
 constexpr double kOverviewWidths[] = {14, 28, 8, 14, 14, 8, 11, 9, 8, 7, 7};
 
 Worksheet PointSheet(const std::string& name, const SurveyData& survey, const std::string& file,
-                     const NRelation& relation, std::string_view relationText) {
+                     const PointSummary& s, const NRelation& relation, std::string_view relationText) {
     Worksheet ws;
     ws.name = name;
     ws.frozenRows = kTableRow + 1;
@@ -141,7 +141,6 @@ Worksheet PointSheet(const std::string& name, const SurveyData& survey, const st
         chart.lastRow = kTableRow + rows;
         chart.xColumn = kBlowColumn + 4;
         chart.yColumn = kBlowColumn;
-        const PointSummary s = SummarisePoint(survey, file);
         chart.yMax = std::max(kDepthAxisLeast, std::ceil(s.finalDepth.value_or(0) / kDepthAxisStep - 1e-9) * kDepthAxisStep);
         chart.xMax = std::max(kNdAxisLeast, std::ceil(s.maxNd.value_or(0) / kNdAxisStep - 1e-9) * kNdAxisStep);
         chart.row = kTableRow;
@@ -204,7 +203,7 @@ Workbook BuildWorkbook(const std::vector<Site::Row>& rows, const NRelation& rela
         list.Put(line, 9, WorkbookCell::Of(s.errors));
         list.Put(line, 10, WorkbookCell::Of(s.warnings));
         ++line;
-        book.sheets.push_back(PointSheet(UniqueWorksheetName(s.name, taken), survey, p.sheet.file, relation, relationText));
+        book.sheets.push_back(PointSheet(UniqueWorksheetName(s.name, taken), survey, p.sheet.file, s, relation, relationText));
     }
     return book;
 }

@@ -98,13 +98,15 @@ cmake --build "$XLSX_BUILD" -j"$JOBS"
 cmake --install "$XLSX_BUILD"
 rm -rf "$XLSX_BUILD"
 # The installed file names the host's paths of the build; this one names
-# the static zlib it was built with.
+# the static zlib it was built with as private: the CMake build links it
+# after the library itself (cmake/ThirdParty.cmake).
 cat > "$PREFIX/lib/pkgconfig/xlsxwriter.pc" <<EOF
 prefix=$PREFIX
 Name: xlsxwriter
 Description: Excel workbook writing (static, MinGW-w64)
 Version: ${XLSXWRITER_VERSION%%-*}
-Libs: -L\${prefix}/lib -lxlsxwriter /usr/$TRIPLET/lib/libz.a
+Libs: -L\${prefix}/lib -lxlsxwriter
+Libs.private: /usr/$TRIPLET/lib/libz.a
 Cflags: -I\${prefix}/include
 EOF
 

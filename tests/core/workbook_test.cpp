@@ -279,6 +279,7 @@ TEST(WorkbookTest, SheetNamesAreMadeValidAndUnique) {
         {"一覧", {"一覧"}, "一覧 (2)"},
         {"No.1", {"NO.1"}, "No.1 (2)"},
         {"No.1", {"No.1", "No.1 (2)"}, "No.1 (3)"},
+        {"history", {}, "history (2)"},
         {a31, {a31}, std::string(27, 'x') + " (2)"},
     };
     for (const auto& c : cases) {
