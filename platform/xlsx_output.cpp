@@ -6,6 +6,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -92,16 +93,29 @@ void AddChart(lxw_workbook* book, lxw_worksheet* ws, const Worksheet& sheet, con
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     if (!chart) return;
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-    // Quoted always: the library leaves names of letters, digits and points
-    // bare, and a bare "P1" or "1" would read as a cell, not a sheet.
+    const auto first = static_cast<lxw_row_t>(c.firstRow), last = static_cast<lxw_row_t>(c.lastRow);
+    chart_series_set_categories(series, sheet.name.c_str(), first, static_cast<lxw_col_t>(c.xColumn), last,
+                                static_cast<lxw_col_t>(c.xColumn));
+    chart_series_set_values(series, sheet.name.c_str(), first, static_cast<lxw_col_t>(c.yColumn), last,
+                            static_cast<lxw_col_t>(c.yColumn));
+    // The ranges' formulas name the sheet quoted always: the library leaves
+    // names of letters, digits and points bare, and a bare "P1" or "1"
+    // reads as a cell, not a sheet. The sheet's own name stays, by which
+    // the library fills the chart's cached values.
     std::string quoted = "'";
     for (char ch : sheet.name) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
     quoted += "'";
-    const auto first = static_cast<lxw_row_t>(c.firstRow), last = static_cast<lxw_row_t>(c.lastRow);
-    chart_series_set_categories(series, quoted.c_str(), first, static_cast<lxw_col_t>(c.xColumn), last,
-                                static_cast<lxw_col_t>(c.xColumn));
-    chart_series_set_values(series, quoted.c_str(), first, static_cast<lxw_col_t>(c.yColumn), last,
-                            static_cast<lxw_col_t>(c.yColumn));
+    for (lxw_series_range* range : {series->categories, series->values}) {
+        char formula[LXW_MAX_FORMULA_RANGE_LENGTH + 64] = {};
+        lxw_rowcol_to_formula_abs(formula, quoted.c_str(), range->first_row, range->first_col, range->last_row,
+                                  range->last_col);
+        const size_t length = std::strlen(formula) + 1;
+        char* copy = static_cast<char*>(std::malloc(length));  // the library frees it
+        if (!copy) continue;
+        std::memcpy(copy, formula, length);
+        std::free(range->formula);
+        range->formula = copy;
+    }
     chart_series_set_name(series, "Nd");
     chart_title_set_name(chart, c.title.c_str());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
