@@ -9,8 +9,10 @@
 #   packaging/windows/build_libs.sh            build when the cache lacks them
 #   packaging/windows/build_libs.sh --prefix   print the folder it builds into
 #
-# The folder holds include/, lib/ and lib/pkgconfig/ (dxflib.pc,
-# xlsxwriter.pc); the CMake build is given it as -DVOSK_MINGW_LIBS=PREFIX.
+# The folder holds include/ (dxflib's headers in include/dxflib, as the
+# host's package has them), lib/ and lib/pkgconfig/ (dxflib.pc,
+# xlsxwriter.pc, for other builds); the CMake build is given it as
+# -DVOSK_MINGW_LIBS=PREFIX and takes the static libraries from lib/.
 # Its name carries the versions and a digest of this script and the
 # toolchain file, so a changed recipe builds anew; only a finished build gets
 # its stamp. Both libraries together take about a minute on two cores.
@@ -98,8 +100,7 @@ cmake --build "$XLSX_BUILD" -j"$JOBS"
 cmake --install "$XLSX_BUILD"
 rm -rf "$XLSX_BUILD"
 # The installed file names the host's paths of the build; this one names
-# the static zlib it was built with as private: the CMake build links it
-# after the library itself (cmake/ThirdParty.cmake).
+# the static zlib it was built with.
 cat > "$PREFIX/lib/pkgconfig/xlsxwriter.pc" <<EOF
 prefix=$PREFIX
 Name: xlsxwriter
