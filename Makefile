@@ -2,7 +2,8 @@
 # make test  — install, build, run every test (also sanitizers and a few minutes of fuzzing)
 # make bench — install, build, run the benchmarks
 # make package — install, build, make the Debian package build/vosk_<version>_amd64.deb
-# make windows — Qt for Windows (once, into a cache), the programs, build-win/vosk-<version>-setup.exe
+# make windows — Qt for Windows, dxflib and libxlsxwriter (once, into a cache), the programs,
+#                build-win/vosk-<version>-setup.exe
 # make test-windows — the Windows build's tests under Wine, and its setup program under Xvfb
 
 BUILD      ?= build
@@ -26,12 +27,16 @@ FUZZ_RUNS_SITE ?= 400000
 WINDOWS_CORE_BUILD ?= build-win-core
 WINDOWS_BUILD ?= build-win
 WINDOWS_PACKAGES := cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest nlohmann-json3-dev \
-                    nsis xvfb xauth x11-utils imagemagick poppler-utils
+                    nsis xvfb xauth x11-utils imagemagick poppler-utils libz-mingw-w64-dev dpkg-dev pkg-config unzip
 QT_WINDOWS = $(shell packaging/windows/build_qt.sh --prefix)
+# dxflib and libxlsxwriter for Windows, built once into a cache folder as Qt is
+# (packaging/windows/build_libs.sh, under a minute on two cores).
+LIBS_WINDOWS = $(shell packaging/windows/build_libs.sh --prefix)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdxflib-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
+            libdxflib-dev libxlsxwriter-dev zlib1g-dev \
             fonts-ipafont-mincho fonts-ipafont-gothic cups printer-driver-cups-pdf poppler-utils \
             qt6-translations-l10n \
             dpkg-dev libxml2-utils appstream shared-mime-info desktop-file-utils xdg-utils file
@@ -42,7 +47,7 @@ VERSION := $(shell grep -om1 'Vosk VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -
 QT_BUILD_MINUTES := 30
 
 .PHONY: all deps deps-windows build run test test-unit test-asan test-fuzz test-windows test-windows-core \
-        test-windows-cached qt-windows windows bench package clean
+        test-windows-cached qt-windows libs-windows windows bench package clean
 
 all: build
 
@@ -104,22 +109,26 @@ deps-windows:
 
 # Headless: the prefix lives in the build folder, no Mono or Gecko is asked
 # for, and the core is linked statically, so no DLL needs to be found.
-test-windows-core: deps-windows
+test-windows-core: libs-windows
 	cmake -S . -B $(WINDOWS_CORE_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DVOSK_QT=OFF -DVOSK_BENCH=OFF -DVOSK_GTEST_SOURCE=/usr/src/googletest
+	  -DVOSK_QT=OFF -DVOSK_BENCH=OFF -DVOSK_GTEST_SOURCE=/usr/src/googletest -DVOSK_MINGW_LIBS=$(LIBS_WINDOWS)
 	cmake --build $(WINDOWS_CORE_BUILD) -j$(JOBS) --target vosk_core_tests
 	WINEPREFIX=$(CURDIR)/$(WINDOWS_CORE_BUILD)/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
 	  wine $(WINDOWS_CORE_BUILD)/tests/vosk_core_tests.exe
+
+# dxflib and libxlsxwriter for Windows when the cache lacks them.
+libs-windows: deps-windows
+	JOBS=$(JOBS) packaging/windows/build_libs.sh
 
 # Qt for Windows when the cache lacks it (a cold build takes about 40 minutes on two cores).
 qt-windows: deps deps-windows
 	JOBS=$(JOBS) packaging/windows/build_qt.sh
 
 # The programs, their tests and the setup program, over the cached Qt.
-windows: qt-windows
+windows: qt-windows libs-windows
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DVOSK_BENCH=OFF -DVOSK_GTEST_SOURCE=/usr/src/googletest
+	  -DVOSK_BENCH=OFF -DVOSK_GTEST_SOURCE=/usr/src/googletest -DVOSK_MINGW_LIBS=$(LIBS_WINDOWS)
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cmake --build $(WINDOWS_BUILD) --target setup
 

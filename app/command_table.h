@@ -15,6 +15,7 @@ inline constexpr int kImportCsv = 32811;
 inline constexpr int kExportCsv = 32812;
 inline constexpr int kImportField = 32814;
 inline constexpr int kExportDrawing = 32815;
+inline constexpr int kExportWorkbook = 32830;
 inline constexpr int kPrint = 57607;
 inline constexpr int kPrintPreview = 57609;
 inline constexpr int kPrintSetup = 57606;

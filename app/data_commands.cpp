@@ -21,13 +21,13 @@
 namespace vosk {
 namespace {
 
-// The converted-N relation last taken in the check window.
 const QString kConvertedNKey = QStringLiteral("Check/ConvertedN");
+
+}  // namespace
+
 QString ConvertedNRelation() {
     return Profile().value(kConvertedNKey, QString::fromUtf8(kDefaultRelation.data(), kDefaultRelation.size())).toString();
 }
-
-}  // namespace
 
 DataCommands::DataCommands(CVoskDoc& doc, SettingsStore& settings, AutoCalcSwitches& autoCalc, QWidget* parent)
     : doc_(doc), settings_(settings), autoCalc_(autoCalc), parent_(parent) {}

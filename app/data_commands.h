@@ -47,4 +47,8 @@ private:
     bool keptInProgress_ = false;
 };
 
+// The converted-N relation last taken in the check window (nd/1.5 until
+// one is), as typed.
+QString ConvertedNRelation();
+
 }  // namespace vosk

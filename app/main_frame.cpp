@@ -32,6 +32,7 @@
 #include "app/vosk_doc.h"
 #include "app/vosk_view.h"
 #include "app/window_placement.h"
+#include "app/workbook_command.h"
 #include "settings/settings_store.h"
 #include "survey/numbers.h"
 #include "survey/survey_data.h"
@@ -302,6 +303,7 @@ void CMainFrame::Dispatch(int id) {
         case kExportDrawing:
             RunDrawingExport(doc_->Survey(), Settings(), view_->CurrentPage(), doc_->Dialogs(), doc_->PathName());
             break;
+        case kExportWorkbook: ExportWorkbook(OpenSheetRows(*doc_), doc_->Dialogs(), doc_->PathName()); break;
         case kUndo: doc_->UndoStack().undo(); break;
         case kRedo: doc_->UndoStack().redo(); break;
         case kPrint: view_->OnFilePrint(printer_); break;

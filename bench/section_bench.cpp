@@ -2,7 +2,9 @@
 // recording canvas, and `vosk-sheet section` of the same 30 files to PDF
 // as a whole process (start to exit). The delivery: `vosk-sheet delivery`
 // of a site file of 100 points of 100 rows (exchange XML and report sheet
-// PDF of each) as a whole process.
+// PDF of each) as a whole process. The workbook of the same 100 points:
+// built and written in the process, and `vosk-sheet workbook` as a whole
+// process (the target is under 2 s).
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +18,9 @@
 #include "platform/recording_canvas.h"
 #include "render/site_section.h"
 #include "render/site_section_drawing.h"
+#include "platform/xlsx_output.h"
 #include "settings/settings_store.h"
+#include "site/workbook.h"
 #include "survey/data_sheet.h"
 
 namespace vosk {
@@ -128,6 +132,49 @@ void BM_DeliveryToolWholeProcess(benchmark::State& state) {
     if (!std::getenv("VOSK_KEEP_BENCH_FILES")) fs::remove_all(dir);
 }
 BENCHMARK(BM_DeliveryToolWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_WorkbookOfSite(benchmark::State& state) {
+    std::vector<Site::Row> rows;
+    for (int i = 0; i < kDeliveredPoints; ++i) {
+        Site::Row row;
+        row.point.sheet = {"P" + std::to_string(i + 1) + ".vkr", SlopePoint(i)};
+        row.position = std::to_string(10 * i);
+        rows.push_back(std::move(row));
+    }
+    const NRelation relation = *ParseNRelation(kDefaultRelation);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::optional<std::string> file = WorkbookXlsxBytes(BuildWorkbook(rows, relation, kDefaultRelation));
+        if (!file) state.SkipWithError("workbook not written");
+        bytes = file ? file->size() : 0;
+    }
+    state.counters["points"] = kDeliveredPoints;
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WorkbookOfSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WorkbookToolWholeProcess(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vosk-workbook-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string tool = VOSK_SHEET_TOOL;
+    std::string make = tool + " site " + (dir / "site.vks").string();
+    for (int i = 0; i < kDeliveredPoints; ++i) {
+        fs::path file = dir / ("P" + std::to_string(i + 1) + ".vkr");
+        WriteFileAtomically(file, FormatDataSheet(*SlopePoint(i), ""));
+        make += " " + file.string();
+    }
+    if (std::system(make.c_str()) != 0) {
+        state.SkipWithError("vosk-sheet site failed");
+        return;
+    }
+    const std::string workbook = tool + " workbook " + (dir / "site.vks").string() + " -o " + (dir / "site.xlsx").string();
+    for (auto _ : state)
+        if (std::system(workbook.c_str()) != 0) state.SkipWithError("vosk-sheet workbook failed");
+    state.counters["points"] = kDeliveredPoints;
+    if (!std::getenv("VOSK_KEEP_BENCH_FILES")) fs::remove_all(dir);
+}
+BENCHMARK(BM_WorkbookToolWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace vosk

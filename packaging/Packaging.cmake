@@ -5,6 +5,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/${VOSK_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VOSK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${VOSK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vosk-datasheet.xml DESTINATION share/mime/packages RENAME vosk.xml)
+# The licence of the program and of what it is built with, where Debian
+# keeps every package's.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/vosk)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/application-x-vosk-datasheet.svg
         DESTINATION share/icons/hicolor/scalable/mimetypes)
 

@@ -79,6 +79,12 @@ const CommandHelp kCommands[] = {
      "  --by-depth        draw every point from 0 m at its top; no ground elevation needed\n"
      "  --dpi D           device pixels per inch, 1 to 4800 (default 600 for PDF, 96 otherwise)\n"
      "  site files may stand wherever data sheets do\n"},
+    {"workbook", "the whole site as one Excel workbook",
+     "workbook SITE.vks|FILE.vkr ... -o OUT.xlsx [--converted-n RELATION]\n",
+     "  -o OUT.xlsx       the workbook to write (needed): 一覧, then one sheet with its Nd chart per point\n"
+     "  --converted-n RELATION\n"
+     "                    the converted N column's relation, nd/1.5 (default) or A+B*nd\n"
+     "  site files may stand wherever data sheets do\n"},
     {"site", "writes a site file of data sheets",
      "site NEW.vks FILE.vkr ... [--at X1,X2,...] [--client TEXT] [--datum CODE] [--threshold T] [--by-depth]\n",
      "  --client TEXT     発注機関名称\n"

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     if (command == "export") return ExportCommand(args);
     if (command == "check") return CheckCommand(args);
     if (command == "layers") return LayersCommand(args);
+    if (command == "workbook") return WorkbookCommand(args);
 
     // The commands below ask the printer (and later draw): they need Qt, but
     // never a display.

@@ -91,6 +91,7 @@ int PagesCommand(const std::vector<std::string>& args);
 int TraceCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int SectionCommand(const std::vector<std::string>& args);
+int WorkbookCommand(const std::vector<std::string>& args);
 int SiteCommand(const std::vector<std::string>& args);
 int DeliveryCommand(const std::vector<std::string>& args);
 

@@ -54,6 +54,10 @@ if(MINGW)
   endforeach()
 endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vosk.ico ${CMAKE_CURRENT_LIST_DIR}/datasheet.ico DESTINATION bin)
+# The program's licence beside it; the libraries built in are named in the
+# README (Qt LGPL-3.0, dxflib GPL-2.0-or-later, libxlsxwriter BSD-2-Clause,
+# zlib, nlohmann-json MIT).
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 # The setup program: the install staged into a folder of the build, then
 # packed by makensis into vosk-<version>-setup.exe.

@@ -35,7 +35,8 @@ done
 grep -qx /usr/share/vosk/guide/index.html "$work/files" || fail "no guide page"
 stray=$(grep -v -e '/$' -e '^/usr/bin/vosk$' -e '^/usr/bin/vosk-sheet$' -e '^/usr/share/vosk/' \
   -e '^/usr/share/applications/vosk.desktop$' -e '^/usr/share/icons/hicolor/scalable/' \
-  -e '^/usr/share/mime/packages/vosk.xml$' -e '^/usr/share/metainfo/' "$work/files" || true)
+  -e '^/usr/share/mime/packages/vosk.xml$' -e '^/usr/share/metainfo/' -e '^/usr/share/doc/vosk/copyright$' \
+  "$work/files" || true)
 [ -z "$stray" ] || fail "unexpected files: $stray"
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -70,6 +71,9 @@ mimeIcon=$(xmllint --xpath 'string(//*[local-name()="icon"]/@name)' "$mime")
 meta=$root/usr/share/metainfo/jp.vosk.Vosk.metainfo.xml
 appstreamcli validate --no-net "$meta" >"$work/validate.log" 2>&1 || { cat "$work/validate.log"; fail appstream; }
 [ "$(xmllint --xpath 'string(/component/id)' "$meta")" = jp.vosk.Vosk ] || fail "metadata id"
+# The program's licence, the same in the metadata and the package's copyright.
+[ "$(xmllint --xpath 'string(//project_license)' "$meta")" = GPL-3.0-or-later ] || fail "project_license"
+grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/vosk/copyright" || fail "copyright lacks GPL-3.0-or-later"
 [ "$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$meta")" = vosk.desktop ] || fail launchable
 [ "$(xmllint --xpath 'string(//provides/mediatype)' "$meta")" = "$type" ] || fail mediatype
 [ "$(xmllint --xpath 'string(//releases/release[1]/@version)' "$meta")" = "$version" ] || fail "release version"

@@ -64,6 +64,7 @@
 #include "render/report_page.h"
 #include "settings/settings_store.h"
 #include "tests/core/path_kinds.h"
+#include "tests/core/xlsx_reader.h"
 #include "ui/widgets/enter_key_filter.h"
 
 namespace vosk {
@@ -236,8 +237,7 @@ private slots:
         for (QAction* a : file->actions()) items << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(items, (QStringList{"新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-",
                                      "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "野帳データの取り込み(&F)...",
-                                     "図面の書き出し(&G)...", "-",
-                                     "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-", "断面図(&D)...", "-",
+                                     "図面の書き出し(&G)...", "Excel ブックに書き出し...", "-", "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-", "断面図(&D)...", "-",
                                      "最近使ったﾌｧｲﾙ", "-",
                                      "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"}));
         QCOMPARE(frame_->Action(command::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
@@ -451,6 +451,42 @@ private slots:
         frame_->Action(command::kExportDrawing)->trigger();
         QCOMPARE(messages.texts, std::vector<std::string>{std::string(MessageText(message::kSaveFailed))});
         QVERIFY(!QFileInfo::exists(Path("no")));
+    }
+
+    void exportWorkbookWritesTheOpenSheet() {
+        Write(Path("wb.vkr"), Sheet(3));
+        QVERIFY(doc_->OpenDocumentFile(Path("wb.vkr")));
+        QAction* action = frame_->Action(command::kExportWorkbook);
+        QVERIFY(frame_->MenuAt(menu::kFile)->actions().contains(action));
+        QVERIFY(action->isEnabled());
+
+        // Cancelled: nothing written, nothing said.
+        MessageRecorder shown;
+        action->trigger();
+        QCOMPARE(dialogs_.asked, 1);
+        QCOMPARE(dialogs_.lastInitial, Path("wb.xlsx"));  // beside the sheet, named after it
+        QVERIFY(dialogs_.lastFilter.startsWith("Excel ブック(*.xlsx)|*.xlsx|"));
+        QVERIFY(!QFileInfo::exists(Path("wb.xlsx")));
+
+        dialogs_.answers = {Path("book")};  // no extension: .xlsx added
+        action->trigger();
+        QVERIFY(shown.texts.empty());
+        const std::optional<test::XlsxBook> book = test::ReadXlsx(Bytes(Path("book.xlsx")));
+        QVERIFY(book);
+        QCOMPARE(book->sheets.size(), size_t(2));
+        QCOMPARE(book->sheets[0].name, std::string("一覧"));
+        QCOMPARE(book->sheets[1].name, std::string("wb"));  // no point number: the file's name
+        const test::XlsxCell* n = book->sheets[1].At("E6");  // N of the third row, as a number
+        QVERIFY(n && n->IsNumber());
+        QCOMPARE(n->value, std::string("3"));
+        QVERIFY(book->files.count("xl/charts/chart1.xml"));
+
+        // Somewhere it cannot be written: said as a failed save is.
+        QDir(dir_.path()).mkpath("folder.xlsx/x");
+        dialogs_.answers = {Path("folder.xlsx")};
+        action->trigger();
+        QCOMPARE(shown.texts.size(), size_t(1));
+        QCOMPARE(shown.texts[0], std::string(MessageText(message::kSaveFailed)));
     }
 
     void pageTurning() {

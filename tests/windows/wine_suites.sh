@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's test programs under Wine without a display, and the
-# Windows tool's PDFs of the examples held against the Linux tool's:
+# Windows tool's PDFs, DXF drawings and Excel workbook of the examples held
+# against the Linux tool's:
 #   wine_suites.sh WINDOWS_BUILD LINUX_TOOL SOURCE_DIR
 # Every suite runs even when one fails; the script fails if any did.
 set -uo pipefail
@@ -78,6 +79,54 @@ for sheet in "$source_dir"/examples/sample.vkr "$source_dir"/examples/section/P*
   fi
   if [ $ok = 1 ]; then echo "$name: $(cat "$work/$name-linux.pages") pages, texts and rules alike"; else failed+=("render $name"); fi
 done
+
+# The DXF of each sheet and the workbook of all of them, from both tools:
+# the same bytes for each DXF; the workbook's members the same after
+# unzipping (the ZIP's own bytes may differ with the zlib each was built
+# with), both made at one creation time. Both tools run in a folder holding
+# copies of the sheets, given by their bare names, so the file names the
+# workbook lists are alike.
+echo "== vosk-sheet.exe DXF and workbook against the Linux tool"
+work=$build/office-compare
+rm -rf "$work" && mkdir -p "$work/in" "$work/linux" "$work/windows"
+cp "$source_dir"/examples/sample.vkr "$source_dir"/examples/section/P*.vkr "$work/in/"
+names=()
+for sheet in "$work"/in/*.vkr; do names+=("$(basename "$sheet")"); done
+export SOURCE_DATE_EPOCH=1700000000
+(
+  cd "$work/in" || exit 1
+  for name in "${names[@]}"; do
+    VOSK_DRIVES=$work/linux-drives "$linux_tool" render "$name" -o "$work/linux/${name%.vkr}.dxf" || echo "linux: no DXF of $name"
+    wine "$build/bin/vosk-sheet.exe" render "$name" -o "$(winepath -w "$work/windows")\\${name%.vkr}.dxf" ||
+      echo "windows: no DXF of $name"
+  done
+  VOSK_DRIVES=$work/linux-drives "$linux_tool" workbook "${names[@]}" -o "$work/linux/site.xlsx" || echo "linux: no workbook"
+  wine "$build/bin/vosk-sheet.exe" workbook "${names[@]}" -o "$(winepath -w "$work/windows")\\site.xlsx" ||
+    echo "windows: no workbook"
+)
+unset SOURCE_DATE_EPOCH
+ok=1
+for name in "${names[@]}"; do
+  for side in linux windows; do
+    ls "$work/$side/${name%.vkr}"*.dxf >/dev/null 2>&1 || { echo "$name: no $side DXF"; ok=0; }
+  done
+done
+if ! diff -r --brief -x '*.xlsx' "$work/linux" "$work/windows"; then echo "the DXF files differ"; ok=0; fi
+for side in linux windows; do
+  if [ -s "$work/$side/site.xlsx" ]; then
+    mkdir -p "$work/$side/site" && (cd "$work/$side/site" && unzip -q ../site.xlsx) || ok=0
+  else
+    echo "no $side workbook"; ok=0
+  fi
+done
+if ! diff -r "$work/linux/site" "$work/windows/site" > "$work/site.diff"; then
+  echo "the workbooks differ"; head -20 "$work/site.diff"; ok=0
+fi
+if [ $ok = 1 ]; then
+  echo "${#names[@]} DXF drawings and the workbook of $(ls "$work/linux/site/xl/worksheets" | grep -c '^sheet') sheets alike"
+else
+  failed+=("DXF and workbook")
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED under Wine: ${failed[*]}"
