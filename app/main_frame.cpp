@@ -549,6 +549,8 @@ bool CMainFrame::OpenSite(const QString& file) {
     actions_[command::kSitePanel]->setVisible(true);
     actions_[command::kSitePanel]->setChecked(true);
     panel_->show();
+    // Wide enough for the point, its file, position and elevation at once.
+    resizeDocks({panel_}, {std::max(panel_->width(), 420)}, Qt::Horizontal);
     if (CVoskDoc* current = site_->CurrentDoc()) {
         BindDocument(current);
         panel_->ShowCurrent(site_->Current());
