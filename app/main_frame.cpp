@@ -69,12 +69,32 @@ bool IsAvailable(int id, const SurveyData& survey) {
 
 }  // namespace
 
+// The points of a site ask the file dialogs the one sheet asks, whichever
+// they are when asked.
+class CMainFrame::SheetDialogs : public FileDialogs {
+public:
+    explicit SheetDialogs(CVoskDoc& doc) : doc_(doc) {}
+    std::optional<QString> OpenPath(const QString& filter, const QString& suffix, const QString& start) override {
+        return doc_.Dialogs().OpenPath(filter, suffix, start);
+    }
+    std::optional<QString> SavePath(const QString& filter, const QString& initial) override {
+        return doc_.Dialogs().SavePath(filter, initial);
+    }
+    std::optional<QString> FolderPath(const QString& caption, const QString& start) override {
+        return doc_.Dialogs().FolderPath(caption, start);
+    }
+
+private:
+    CVoskDoc& doc_;
+};
+
 CMainFrame::CMainFrame(CVoskDoc* doc, QWidget* parent)
     : QMainWindow(parent),
       baseDoc_(doc),
       doc_(doc),
       data_(std::make_unique<DataCommands>(*doc, Settings(), autoCalc_, this)),
-      settings_(std::make_unique<SettingsCommands>(*doc, Settings(), this)) {
+      settings_(std::make_unique<SettingsCommands>(*doc, Settings(), this)),
+      sheetDialogs_(std::make_unique<SheetDialogs>(*doc)) {
     sheetTab_ = new QWidget(this);
     auto* column = new QVBoxLayout(sheetTab_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -509,7 +529,7 @@ void CMainFrame::RunDialogCommand(int id) {
 }
 
 bool CMainFrame::OpenSite(const QString& file) {
-    auto site = std::make_unique<SiteWorkspace>(recoveryFolder_, &baseDoc_->Dialogs());
+    auto site = std::make_unique<SiteWorkspace>(recoveryFolder_, sheetDialogs_.get());
     // The site open before goes first: its points' locks and copies are its
     // own. The one sheet is left as New leaves it (its unsaved work kept as a
     // copy), so its file's lock is free for the point it may be.

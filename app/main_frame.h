@@ -132,6 +132,8 @@ private:
     QPrinter printer_{QPrinter::HighResolution};
     bool captionFollowsDocument_ = false;
     SettingsServices* services_ = nullptr;
+    class SheetDialogs;
+    std::unique_ptr<SheetDialogs> sheetDialogs_;
     QString recoveryFolder_;
     std::unique_ptr<SiteWorkspace> site_;
     SitePanel* panel_ = nullptr;

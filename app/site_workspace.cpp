@@ -94,6 +94,17 @@ std::unique_ptr<SiteWorkspace::Point> SiteWorkspace::OpenPoint(int row) {
     };
     connect(d, &CVoskDoc::DocumentChanged, this, changed);
     connect(d, &CVoskDoc::UnsavedChanged, this, [this, d] { emit PointChanged(RowOf(d)); });
+    // Saved under another name (名前を付けて保存): the point is that file from now on.
+    connect(d, &CVoskDoc::PathChanged, this, [this, d](const QString& path) {
+        const int at = RowOf(d);
+        if (at < 0 || path.isEmpty()) return;
+        std::error_code ec;
+        const std::string& listed = site_.Rows()[static_cast<size_t>(at)].point.sheet.file;
+        if (std::filesystem::equivalent(FsPath(QString::fromStdString(listed)), FsPath(path), ec)) return;
+        site_.SetSheetFile(static_cast<size_t>(at), Path(path));
+        emit PointChanged(at);
+        SiteEdited();
+    });
     group_.addStack(&d->UndoStack());
     point->doc = std::move(doc);
     return point;

@@ -182,6 +182,10 @@ void Site::SetSheetSurvey(size_t row, std::shared_ptr<const SurveyData> survey) 
     rows_[row].point.unreadable.clear();
 }
 
+void Site::SetSheetFile(size_t row, const std::string& file) {
+    if (row < rows_.size()) rows_[row].point.sheet.file = file;
+}
+
 bool IsSurveyWideField(int field) {
     using namespace heading;
     switch (field) {

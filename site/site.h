@@ -77,6 +77,8 @@ public:
     // document of it, so the section follows unsaved changes); the row's
     // file and location stay.
     void SetSheetSurvey(size_t row, std::shared_ptr<const SurveyData> survey);
+    // The row's sheet was saved under another name: the point is that file now.
+    void SetSheetFile(size_t row, const std::string& file);
     // Checks `text` as the site file and the delivery need it and takes it.
     SiteRefusal SetPointField(size_t row, PointField field, const std::string& text);
 

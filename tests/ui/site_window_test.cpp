@@ -110,6 +110,12 @@ QString Text(const QAbstractItemModel* model, int row, int column) {
     return model->data(model->index(row, column)).toString();
 }
 
+std::string SurveyNameOf(const QString& file) {
+    auto survey = std::make_unique<SurveyData>();
+    ReadDataSheet(*survey, Bytes(file), ReadPath::Framework);
+    return Cp932ToUtf8(survey->heading[heading::kSurveyName1]);
+}
+
 FieldText Field(const CVoskDoc* doc, int field) { return doc ? doc->Survey().heading[field] : FieldText("<none>"); }
 
 }  // namespace
@@ -360,6 +366,17 @@ private slots:
         QVERIFY(!frame.Workspace()->Doc(1)->HasUnsavedChanges());
         QVERIFY(frame.Workspace()->Doc(0)->HasUnsavedChanges());
         QCOMPARE(Copies().size(), 1);
+
+        // 名前を付けて保存 makes the point that file: the list and the site file follow.
+        PickedFiles picked;
+        app.Document()->SetFileDialogs(&picked);
+        picked.answers = {folder + "/K-2b.vkr"};
+        frame.Action(command::kSaveAs)->trigger();
+        QCOMPARE(Text(frame.Panel()->Table()->model(), 1, Model::kFileColumn), QString("K-2b.vkr"));
+        QCOMPARE(frame.windowTitle(), QString("site.vks* \u2013 K-2b.vkr \u2013 Vosk"));
+        frame.Action(command::kSaveAll)->trigger();
+        QVERIFY(Bytes(site).find("sheet=K-2b.vkr\r\nat=10\r\n") != std::string::npos);
+        QCOMPARE(SurveyNameOf(folder + "/K-2b.vkr"), std::string("二番目だけ"));
     }
 
     // 編集 → 元に戻す follows the point shown: undoing on one point leaves
