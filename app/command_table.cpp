@@ -24,7 +24,10 @@ constexpr MenuItem kFileMenu[] = {
     {kPrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "", "印刷ｲﾒｰｼﾞを表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
     {kPrintSetup, "ﾌﾟﾘﾝﾀの設定(&R)...", "", "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更\n印刷設定"},
     {0, "", "", ""},
-    {kSiteSection, "断面図(&D)...", "", "複数の試験地点を標高で並べた断面図\n断面図"},
+    {kOpenSite, "地点ファイルを開く(&T)...", "", "1 つの現場の地点をまとめた地点ファイルを開き、地点一覧に並べる\n地点ファイルを開く"},
+    {kNewSite, "新しい地点ファイル(&W)...", "", "空の地点ファイルを作り、地点を追加していく\n新しい地点ファイル"},
+    {kSaveAll, "すべて保存(&L)", "Ctrl+Shift+S", "変更のある地点のデータシートと地点ファイルをすべて保存\nすべて保存"},
+    {kRecentSite, "最近使った地点ﾌｧｲﾙ", "", "指定の地点ファイルを開く"},
     {0, "", "", ""},
     {kRecentFile, "最近使ったﾌｧｲﾙ", "", "指定のﾌｧｲﾙを開く"},
     {0, "", "", ""},
@@ -47,9 +50,26 @@ constexpr MenuItem kDataMenu[] = {
     {kCheckData, "データのチェック(&C)", "", "測定データを試験の規則で確かめ、換算N値を表示"},
 };
 
+constexpr MenuItem kSiteMenu[] = {
+    {kPreviousPoint, "前の地点(&P)", "Alt+Up", "地点一覧の 1 つ前の地点のデータシートを表示\n前の地点"},
+    {kNextPoint, "次の地点(&N)", "Alt+Down", "地点一覧の 1 つ後の地点のデータシートを表示\n次の地点"},
+    {0, "", "", ""},
+    {kAddPoints, "地点の追加(&A)...", "", "既存のデータシートを地点として加える\n地点の追加"},
+    {kNewPoint, "新しい地点(&W)...", "", "現在の地点の調査件名・日付・試験者などを引き継いだ新しいデータシートを加える\n新しい地点"},
+    {kRemovePoint, "地点の削除(&D)", "", "現在の地点を地点一覧から外す (データシートは残る)\n地点の削除"},
+    {kPointUp, "上へ(&U)", "", "現在の地点を 1 つ上へ\n上へ"},
+    {kPointDown, "下へ(&O)", "", "現在の地点を 1 つ下へ\n下へ"},
+    {0, "", "", ""},
+    {kSiteSection, "断面図(&S)", "", "地点を標高で並べた断面図を表示\n断面図"},
+    {kDeliver, "電子納品(&E)...", "", "各地点の交換データと報告書を電子納品のフォルダに書く\n電子納品"},
+    {0, "", "", ""},
+    {kCloseSite, "地点ファイルを閉じる(&C)", "", "地点ファイルを閉じ、1 枚のデータシートの画面に戻る\n地点ファイルを閉じる"},
+};
+
 constexpr MenuItem kViewMenu[] = {
     {kToolBar, "ﾂｰﾙ ﾊﾞｰ(&T)", "", "ﾂｰﾙ ﾊﾞｰの 表示/非表示\nﾂｰﾙ ﾊﾞｰの表示切り替え"},
     {kStatusBar, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "", "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"},
+    {kSitePanel, "地点一覧(&P)", "", "地点一覧の 表示/非表示\n地点一覧の表示切り替え"},
 };
 
 constexpr MenuItem kSettingsMenu[] = {
@@ -84,10 +104,10 @@ constexpr Menu MakeMenu(std::string_view title, const MenuItem (&items)[N]) {
 
 constexpr Menu kMenus[] = {
     MakeMenu("ﾌｧｲﾙ(&F)", kFileMenu),   MakeMenu("編集(&E)", kEditMenu), MakeMenu("データ(&A)", kDataMenu),
-    MakeMenu("表示(&V)", kViewMenu),   MakeMenu("設定(&S)", kSettingsMenu), MakeMenu("ﾍﾙﾌﾟ(&H)", kHelpMenu),
+    MakeMenu("地点(&P)", kSiteMenu),   MakeMenu("表示(&V)", kViewMenu),   MakeMenu("設定(&S)", kSettingsMenu), MakeMenu("ﾍﾙﾌﾟ(&H)", kHelpMenu),
 };
 static_assert(kMenus[menu::kFile].items == kFileMenu && kMenus[menu::kEdit].items == kEditMenu &&
-              kMenus[menu::kData].items == kDataMenu &&
+              kMenus[menu::kData].items == kDataMenu && kMenus[menu::kSite].items == kSiteMenu &&
               kMenus[menu::kView].items == kViewMenu && kMenus[menu::kSettings].items == kSettingsMenu &&
               kMenus[menu::kHelp].items == kHelpMenu);
 

@@ -14,7 +14,7 @@ inline constexpr int kSaveAs = 57604;
 inline constexpr int kImportCsv = 32811;
 inline constexpr int kExportCsv = 32812;
 inline constexpr int kImportField = 32814;
-inline constexpr int kExportDrawing = 32815;
+inline constexpr int kExportDrawing = 32829;
 inline constexpr int kExportWorkbook = 32830;
 inline constexpr int kPrint = 57607;
 inline constexpr int kPrintPreview = 57609;
@@ -45,6 +45,20 @@ inline constexpr int kUserGuide = 32813;
 inline constexpr int kPreviousPage = 32790;
 inline constexpr int kNextPage = 32791;
 inline constexpr int kSiteSection = 32810;
+inline constexpr int kOpenSite = 32815;
+inline constexpr int kNewSite = 32816;
+inline constexpr int kSaveAll = 32817;
+inline constexpr int kRecentSite = 32818;
+inline constexpr int kPreviousPoint = 32819;
+inline constexpr int kNextPoint = 32820;
+inline constexpr int kAddPoints = 32821;
+inline constexpr int kNewPoint = 32822;
+inline constexpr int kRemovePoint = 32823;
+inline constexpr int kPointUp = 32824;
+inline constexpr int kPointDown = 32825;
+inline constexpr int kDeliver = 32826;
+inline constexpr int kCloseSite = 32827;
+inline constexpr int kSitePanel = 32828;
 }  // namespace command
 
 struct MenuItem {
@@ -65,9 +79,10 @@ namespace menu {
 inline constexpr int kFile = 0;
 inline constexpr int kEdit = 1;
 inline constexpr int kData = 2;
-inline constexpr int kView = 3;
-inline constexpr int kSettings = 4;
-inline constexpr int kHelp = 5;
+inline constexpr int kSite = 3;  // shown only while a site is open
+inline constexpr int kView = 4;
+inline constexpr int kSettings = 5;
+inline constexpr int kHelp = 6;
 }  // namespace menu
 
 // The menus in menu-bar order.

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/file_dialogs.h"
-#include "app/vosk_doc.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/message_service.h"
@@ -13,7 +12,6 @@
 #include "settings/settings_store.h"
 #include "site/field_import.h"
 #include "ui/section/field_import_dlg.h"
-#include "ui/section/site_section_dlg.h"
 
 namespace vosk {
 namespace {
@@ -25,19 +23,18 @@ std::filesystem::path FsPath(const QString& path) { return std::filesystem::path
 
 }  // namespace
 
-bool RunFieldImport(CVoskDoc& doc, FileDialogs& dialogs, const SettingsStore& settings, QWidget* parent,
-                    RecentSites* recent) {
+std::optional<QString> RunFieldImport(FileDialogs& dialogs, const SettingsStore& settings, QWidget* parent) {
     const QString startFolder = QString::fromStdString(Cp932ToUtf8(ReadLastFolderFile(settings).folder));
     const std::optional<QString> file = dialogs.OpenPath(kFieldFilter, QStringLiteral("csv"), startFolder);
-    if (!file) return false;
+    if (!file) return std::nullopt;
     const QFileInfo info(*file);
     const std::optional<QString> folder =
         dialogs.FolderPath(QStringLiteral("データシートと地点ファイルを書くフォルダ"), info.absolutePath());
-    if (!folder) return false;
+    if (!folder) return std::nullopt;
     const std::optional<std::string> bytes = ReadFileBytes(FsPath(*file));
     if (!bytes) {
         ShowMessage(message::kFileNotFound, file->toStdString());
-        return false;
+        return std::nullopt;
     }
 
     FieldImportOptions options{folder->toStdString(), info.completeBaseName().toStdString(), false};
@@ -45,7 +42,7 @@ bool RunFieldImport(CVoskDoc& doc, FileDialogs& dialogs, const SettingsStore& se
     if (r.kind == FieldImportResult::TargetExists) {
         std::string question;
         for (const std::string& p : r.problems) question += p + "\n";
-        if (ShowMessage(question + "置き換えますか？", MessageButtons::YesNo) != MessageAnswer::Yes) return false;
+        if (ShowMessage(question + "置き換えますか？", MessageButtons::YesNo) != MessageAnswer::Yes) return std::nullopt;
         options.replace = true;
         r = ImportFieldRecord(*bytes, options, settings.sheet);
     }
@@ -53,14 +50,10 @@ bool RunFieldImport(CVoskDoc& doc, FileDialogs& dialogs, const SettingsStore& se
         CFieldImportDlg report(r.kind == FieldImportResult::Imported ? std::vector<std::string>() : r.problems,
                                r.warnings, parent);
         report.exec();
-        if (r.kind != FieldImportResult::Imported) return false;
+        if (r.kind != FieldImportResult::Imported) return std::nullopt;
     }
 
-    doc.OpenDocumentFile(QString::fromStdString(r.written.front()));
-    CSiteSectionDlg dialog(settings, parent, recent);
-    dialog.OpenSite(QString::fromStdString(r.siteFile));
-    dialog.exec();
-    return true;
+    return QString::fromStdString(r.siteFile);
 }
 
 }  // namespace vosk

@@ -3,20 +3,19 @@
 // JSON, or a plain table of many points) chosen, then the folder for its
 // sheets; the import as vosk-sheet import-field makes it, asking before
 // files already in the folder are replaced. Problems and warnings are
-// listed; a site that was made opens in the site dialog, with its first
-// point's sheet in the window.
+// listed; the window opens the site that was made.
+
+#include <QString>
+#include <optional>
 
 class QWidget;
 
 namespace vosk {
 
-class CVoskDoc;
 class FileDialogs;
-class RecentSites;
 struct SettingsStore;
 
-// Returns true when the site was made.
-bool RunFieldImport(CVoskDoc& doc, FileDialogs& dialogs, const SettingsStore& settings, QWidget* parent,
-                    RecentSites* recent);
+// The site file made, or nothing.
+std::optional<QString> RunFieldImport(FileDialogs& dialogs, const SettingsStore& settings, QWidget* parent);
 
 }  // namespace vosk

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -29,6 +31,8 @@
 #include "app/recent_sites.h"
 #include "app/recovery_bar.h"
 #include "app/settings_commands.h"
+#include "app/site_points_model.h"
+#include "app/site_workspace.h"
 #include "app/vosk_doc.h"
 #include "app/vosk_view.h"
 #include "app/window_placement.h"
@@ -36,7 +40,11 @@
 #include "settings/settings_store.h"
 #include "survey/numbers.h"
 #include "survey/survey_data.h"
-#include "ui/section/site_section_dlg.h"
+#include "platform/message_service.h"
+#include "ui/section/delivery_run.h"
+#include "ui/section/section_view.h"
+#include <QSpinBox>
+#include "ui/site/site_panel.h"
 
 namespace vosk {
 namespace {
@@ -63,34 +71,104 @@ bool IsAvailable(int id, const SurveyData& survey) {
 
 }  // namespace
 
+// The points of a site ask the file dialogs the one sheet asks, whichever
+// they are when asked.
+class CMainFrame::SheetDialogs : public FileDialogs {
+public:
+    explicit SheetDialogs(CVoskDoc& doc) : doc_(doc) {}
+    std::optional<QString> OpenPath(const QString& filter, const QString& suffix, const QString& start) override {
+        return doc_.Dialogs().OpenPath(filter, suffix, start);
+    }
+    std::optional<QString> SavePath(const QString& filter, const QString& initial) override {
+        return doc_.Dialogs().SavePath(filter, initial);
+    }
+    std::optional<QString> FolderPath(const QString& caption, const QString& start) override {
+        return doc_.Dialogs().FolderPath(caption, start);
+    }
+
+private:
+    CVoskDoc& doc_;
+};
+
 CMainFrame::CMainFrame(CVoskDoc* doc, QWidget* parent)
     : QMainWindow(parent),
+      baseDoc_(doc),
       doc_(doc),
       data_(std::make_unique<DataCommands>(*doc, Settings(), autoCalc_, this)),
-      settings_(std::make_unique<SettingsCommands>(*doc, Settings(), this)) {
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
+      settings_(std::make_unique<SettingsCommands>(*doc, Settings(), this)),
+      sheetDialogs_(std::make_unique<SheetDialogs>(*doc)) {
+    sheetTab_ = new QWidget(this);
+    auto* column = new QVBoxLayout(sheetTab_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    recoveryBar_ = new RecoveryBar(central);
-    view_ = new CVoskView(*doc_, central);
+    recoveryBar_ = new RecoveryBar(sheetTab_);
+    view_ = new CVoskView(*doc_, sheetTab_);
     column->addWidget(recoveryBar_);
     column->addWidget(view_, 1);
-    setCentralWidget(central);
-    connect(recoveryBar_, &RecoveryBar::RestoreRequested, this, [this](const RecoveryCopy& copy) {
-        doc_->RestoreRecovery(copy);
-        UpdateCommandUi();
+    // One tab, the sheet, shows no tab bar: the window is the one-sheet
+    // window until a site adds its section.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setDocumentMode(true);
+    tabs_->setTabBarAutoHide(true);
+    tabs_->addTab(sheetTab_, QStringLiteral("データシート"));
+    setCentralWidget(tabs_);
+    section_ = new SectionView(Settings(), this);
+    section_->hide();
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (tabs_->currentWidget() == section_) RefreshSection();
+    });
+    connect(recoveryBar_, &RecoveryBar::RestoreRequested, this, &CMainFrame::RestoreCopy);
+    panel_ = new SitePanel(this);
+    addDockWidget(Qt::LeftDockWidgetArea, panel_);
+    panel_->hide();
+    connect(panel_, &SitePanel::PointChosen, this, &CMainFrame::ShowPoint);
+    auto shownAgain = [this](auto refusal) {
+        if (refusal) ShowMessage(refusal.text);
+        ShowSiteValues();
+    };
+    connect(panel_, &SitePanel::ClientEdited, this, [this, shownAgain](const QString& text) {
+        if (site_) shownAgain(site_->SetClient(text));
+    });
+    connect(panel_, &SitePanel::DatumEdited, this, [this, shownAgain](const QString& text) {
+        if (site_) shownAgain(site_->SetDatum(text));
+    });
+    connect(panel_, &SitePanel::ThresholdEdited, this, [this](const QString& text) {
+        if (site_) site_->SetThreshold(text);
+    });
+    connect(panel_, &SitePanel::ByDepthToggled, this, [this, shownAgain](bool on) {
+        if (site_) shownAgain(site_->SetByDepth(on));
     });
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
     resize(900, 1000);
+    connect(view_, &CVoskView::PageChanged, this, &CMainFrame::UpdateCommandUi);
+    BindDocument(doc_);
+    setWindowTitle(Q(kMainCaption));
+    setAcceptDrops(true);
+}
+
+void CMainFrame::BindDocument(CVoskDoc* doc) {
+    if (doc_) {
+        disconnect(doc_, nullptr, this, nullptr);
+        disconnect(&doc_->UndoStack(), nullptr, this, nullptr);
+    }
+    const bool other = doc != doc_;
+    doc_ = doc;
+    if (other) {
+        data_ = std::make_unique<DataCommands>(*doc_, Settings(), autoCalc_, this);
+        settings_ = std::make_unique<SettingsCommands>(*doc_, Settings(), this);
+        settings_->SetServices(services_);
+        view_->SetDocument(*doc_);
+    }
     connect(doc_, &CVoskDoc::DocumentChanged, this, [this] {
         view_->OnUpdate();
         UpdateCommandUi();
     });
     connect(doc_, &CVoskDoc::PathChanged, this, [this](const QString& path) {
-        if (!path.isEmpty()) AddRecentFile(path);
+        // A site's points are reached through the site, not the recent files.
+        if (!path.isEmpty() && !site_) AddRecentFile(path);
         captionFollowsDocument_ = true;
         UpdateCaption();
     });
@@ -104,16 +182,28 @@ CMainFrame::CMainFrame(CVoskDoc* doc, QWidget* parent)
         captionFollowsDocument_ = true;
         UpdateCaption();
     });
-    connect(view_, &CVoskView::PageChanged, this, &CMainFrame::UpdateCommandUi);
     // The undo captions name the step they would take.
     QUndoStack& steps = doc_->UndoStack();
     for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
         connect(&steps, changed, this, &CMainFrame::UpdateCommandUi);
-    setWindowTitle(Q(kMainCaption));
-    setAcceptDrops(true);
+    if (other) {
+        UpdateCaption();
+        UpdateCommandUi();
+    }
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // Nothing may reach the frame while its parts go: the panel hides, the
+    // points' undo stacks empty themselves.
+    disconnect(panel_, nullptr, this, nullptr);
+    disconnect(tabs_, nullptr, this, nullptr);
+    if (site_) {
+        disconnect(site_.get(), nullptr, this, nullptr);
+        disconnect(doc_, nullptr, this, nullptr);
+        disconnect(&doc_->UndoStack(), nullptr, this, nullptr);
+        site_.reset();
+    }
+}
 
 QString CMainFrame::DroppedDataSheet(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
@@ -125,30 +215,59 @@ QString CMainFrame::DroppedDataSheet(const QMimeData* data) {
     return path;
 }
 
+QString CMainFrame::DroppedSiteFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const QString path = urls.front().toLocalFile();
+    if (QFileInfo(path).suffix().compare(QStringLiteral("vks"), Qt::CaseInsensitive) != 0) return {};
+    return path;
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedDataSheet(event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
+    if (!DroppedDataSheet(event->mimeData()).isEmpty() || !DroppedSiteFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString site = DroppedSiteFile(event->mimeData());
     const QString path = DroppedDataSheet(event->mimeData());
-    if (path.isEmpty()) {
+    if (path.isEmpty() && site.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    // The open refuses with its own messages and keeps the survey on failure.
+    if (!site.isEmpty()) {
+        OpenSite(site);
+        return;
+    }
+    // A sheet dropped leaves the site, as Open does. The open refuses with
+    // its own messages and keeps the survey on failure.
+    CloseSite();
     doc_->OpenDocumentFile(path);
 }
 
-void CMainFrame::SetSettingsServices(SettingsServices* services) { settings_->SetServices(services); }
+void CMainFrame::SetSettingsServices(SettingsServices* services) {
+    services_ = services;
+    settings_->SetServices(services);
+}
 
 void CMainFrame::UpdateCaption() {
     // An asterisk after the name while changes are unsaved.
     const QString mark = doc_->HasUnsavedChanges() ? QStringLiteral("*") : QString();
     const QString readOnly = doc_->IsReadOnly() ? QStringLiteral(" [読み取り専用]") : QString();
+    if (site_) {
+        // The site, then its point shown.
+        const QString siteMark = (site_->HasUnsavedSite() ? QStringLiteral("*") : QString()) +
+                                 (site_->IsSiteReadOnly() ? QStringLiteral(" [読み取り専用]") : QString());
+        const QString point = site_->CurrentDoc() ? doc_->Title() + mark + readOnly + QStringLiteral(" \u2013 ") : QString();
+        setWindowTitle(site_->FileName() + siteMark + QStringLiteral(" \u2013 ") + point + QStringLiteral("Vosk"));
+        return;
+    }
     if (captionFollowsDocument_) setWindowTitle(doc_->Title() + mark + readOnly + QStringLiteral(" - Vosk"));
 }
 
@@ -171,6 +290,12 @@ void CMainFrame::CreateMenus() {
                 RebuildRecentMenu();
                 continue;
             }
+            if (item.id == command::kRecentSite) {
+                recentSitesMenu_ = menu->addMenu(Q(item.caption));
+                recentSitesMenu_->menuAction()->setStatusTip(Q(item.prompt));
+                RebuildRecentSitesMenu();
+                continue;
+            }
             QAction* action = menu->addAction(Q(item.caption));
             if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Q(item.shortcut)));
             QString prompt = Q(item.prompt);
@@ -189,7 +314,15 @@ void CMainFrame::CreateMenus() {
         actions_.insert(id, action);
         connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
     }
-    for (int id : {command::kToolBar, command::kStatusBar}) actions_[id]->setCheckable(true);
+    for (int id : {command::kToolBar, command::kStatusBar, command::kSitePanel}) actions_[id]->setCheckable(true);
+    // The site's commands show only while a site is open.
+    menus_[menu::kSite]->menuAction()->setVisible(false);
+    actions_[command::kSitePanel]->setVisible(false);
+    actions_[command::kSitePanel]->setChecked(true);
+    connect(actions_[command::kSitePanel], &QAction::toggled, panel_, &QDockWidget::setVisible);
+    connect(panel_, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (site_ && !isMinimized()) actions_[command::kSitePanel]->setChecked(shown);
+    });
     CreateZoomActions();
     UpdateCommandUi();
 }
@@ -269,10 +402,10 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::UpdateCommandUi() {
-    const int count = view_->PageCount();
-    const bool pages = count >= 2;
+    const int pageCount = view_->PageCount();
+    const bool pages = pageCount >= 2;
     if (pageIndicator_)
-        pageIndicator_->setText(QStringLiteral("%1 / %2 ページ").arg(view_->CurrentPage()).arg(count));
+        pageIndicator_->setText(QStringLiteral("%1 / %2 ページ").arg(view_->CurrentPage()).arg(pageCount));
     for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(IsAvailable(it.key(), doc_->Survey()));
     actions_[command::kPreviousPage]->setEnabled(pages);
     actions_[command::kNextPage]->setEnabled(pages);
@@ -284,28 +417,65 @@ void CMainFrame::UpdateCommandUi() {
     actions_[command::kUndo]->setText(caption(kUndoCaption, steps.canUndo() ? steps.undoText() : QString()));
     actions_[command::kRedo]->setEnabled(steps.canRedo());
     actions_[command::kRedo]->setText(caption(kRedoCaption, steps.canRedo() ? steps.redoText() : QString()));
+    // The site's commands, as the site and its current point allow.
+    const int at = site_ ? site_->Current() : -1;
+    const int count = site_ ? site_->Count() : 0;
+    auto shownFrom = [&](int row, int step) {
+        for (int r = row + step; r >= 0 && r < count; r += step)
+            if (site_->Doc(r)) return true;
+        return false;
+    };
+    actions_[command::kSaveAll]->setEnabled(site_ != nullptr);
+    actions_[command::kPreviousPoint]->setEnabled(site_ && shownFrom(at < 0 ? count : at, -1));
+    actions_[command::kNextPoint]->setEnabled(site_ && shownFrom(at, 1));
+    actions_[command::kRemovePoint]->setEnabled(at >= 0);
+    actions_[command::kPointUp]->setEnabled(at > 0);
+    actions_[command::kPointDown]->setEnabled(at >= 0 && at + 1 < count);
+    actions_[command::kNewPoint]->setEnabled(site_ != nullptr);
+    actions_[command::kDeliver]->setEnabled(count > 0);
 }
 
 void CMainFrame::Dispatch(int id) {
     using namespace command;
     switch (id) {
-        case kNew: doc_->OnNewDocument(); break;
-        case kOpen: doc_->OnOpenDataSheet(); break;
+        // New, Open and the CSV import make another survey: the site's
+        // points are left as they are (their copies kept), the one sheet comes back.
+        case kNew:
+            CloseSite();
+            doc_->OnNewDocument();
+            break;
+        case kOpen:
+            CloseSite();
+            doc_->OnOpenDataSheet();
+            break;
         case kSave: doc_->OnSaveDataSheet(); break;
         case kSaveAs: doc_->OnSaveDataSheetAs(); break;
-        case kImportCsv: doc_->OnImportCsv(); break;
-        case kExportCsv: doc_->OnExportCsv(); break;
-        case kImportField: {
-            ProfileRecentSites recent;
-            RunFieldImport(*doc_, doc_->Dialogs(), Settings(), this, &recent);
+        case kImportCsv:
+            CloseSite();
+            doc_->OnImportCsv();
             break;
-        }
+        case kExportCsv: doc_->OnExportCsv(); break;
+        case kImportField:
+            // The site made opens here, its first point shown.
+            if (std::optional<QString> made = RunFieldImport(baseDoc_->Dialogs(), Settings(), this)) OpenSite(*made);
+            break;
+        // With a site the group's active stack is the current point's.
+        case kUndo:
+            if (site_) site_->UndoGroup().undo();
+            else doc_->UndoStack().undo();
+            break;
+        case kRedo:
+            if (site_) site_->UndoGroup().redo();
+            else doc_->UndoStack().redo();
+            break;
         case kExportDrawing:
             RunDrawingExport(doc_->Survey(), Settings(), view_->CurrentPage(), doc_->Dialogs(), doc_->PathName());
             break;
-        case kExportWorkbook: ExportWorkbook(OpenSheetRows(*doc_), doc_->Dialogs(), doc_->PathName()); break;
-        case kUndo: doc_->UndoStack().undo(); break;
-        case kRedo: doc_->UndoStack().redo(); break;
+        // With a site its every point, as in memory; named after the site file.
+        case kExportWorkbook:
+            if (site_) ExportWorkbook(site_->GetSite().Rows(), doc_->Dialogs(), site_->FilePath());
+            else ExportWorkbook(OpenSheetRows(*doc_), doc_->Dialogs(), doc_->PathName());
+            break;
         case kPrint: view_->OnFilePrint(printer_); break;
         case kPrintPreview: view_->OnFilePrintPreview(printer_); break;
         case kPrintSetup: {
@@ -318,7 +488,28 @@ void CMainFrame::Dispatch(int id) {
         case kUserGuide: settings_->OnUserGuide(); break;
         case kPreviousPage: view_->OnPreviousPage(); break;
         case kNextPage: view_->OnNextPage(); break;
-        default: RunDialogCommand(id); break;
+        case kOpenSite:
+        case kNewSite: {
+            const QString filter = QStringLiteral("地点ファイル (*.vks)|*.vks|すべて(*.*)|*.*||");
+            const QString start = site_ ? QFileInfo(site_->FilePath()).path() : QFileInfo(doc_->PathName()).path();
+            std::optional<QString> chosen = id == kOpenSite
+                                                ? baseDoc_->Dialogs().OpenPath(filter, QStringLiteral("vks"), start)
+                                                : baseDoc_->Dialogs().SavePath(filter, start + QStringLiteral("/地点一覧.vks"));
+            if (!chosen) break;
+            QString file = *chosen;
+            if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".vks");
+            if (id == kOpenSite) OpenSite(file);
+            else NewSite(file);
+            break;
+        }
+        case kSaveAll:
+            if (site_) site_->SaveAll();
+            UpdateCaption();
+            break;
+        default:
+            RunSiteCommand(id);
+            RunDialogCommand(id);
+            break;
     }
     UpdateCommandUi();
 }
@@ -341,19 +532,209 @@ void CMainFrame::RunDialogCommand(int id) {
         case kEnterKey: settings_->OnEnterKey(); break;
         case kSetup: settings_->OnSetup(); break;
         case kGuide: settings_->OnGuide(); break;
-        case kSiteSection: {
-            // Its own sheets: the open survey is not touched, nothing to repaint.
-            // The sheet open in the window is in the list from the start.
-            ProfileRecentSites recent;
-            CSiteSectionDlg dialog(Settings(), this, &recent);
-            if (!doc_->PathName().isEmpty()) dialog.AddOpenSheet(doc_->PathName());
-            dialog.exec();
-            return;
-        }
         default: return;
     }
     // The sheet is repainted however the dialog ended.
     view_->OnUpdate();
+}
+
+bool CMainFrame::OpenSite(const QString& file) {
+    auto site = std::make_unique<SiteWorkspace>(recoveryFolder_, sheetDialogs_.get());
+    // The site open before goes first: its points' locks and copies are its
+    // own. The one sheet is left as New leaves it (its unsaved work kept as a
+    // copy), so its file's lock is free for the point it may be.
+    CloseSite();
+    baseDoc_->OnNewDocument();
+    if (!site->Open(file)) {
+        UpdateCommandUi();
+        return false;
+    }
+    site_ = std::move(site);
+    ProfileRecentSites().Add(site_->FilePath());
+    RebuildRecentSitesMenu();
+    panel_->SetModel(site_->Model());
+    connect(site_.get(), &SiteWorkspace::CurrentChanged, this, [this](int row) {
+        panel_->ShowCurrent(row);
+        BindDocument(site_->CurrentDoc() ? site_->CurrentDoc() : baseDoc_);
+        UpdateCaption();
+        UpdateCommandUi();
+    });
+    auto changed = [this] {
+        UpdateCaption();
+        UpdateCommandUi();
+        if (tabs_->currentWidget() == section_) RefreshSection();
+    };
+    connect(site_.get(), &SiteWorkspace::PointChanged, this, changed);
+    connect(site_.get(), &SiteWorkspace::RowsChanged, this, [this, changed] {
+        panel_->ShowCurrent(site_->Current());
+        changed();
+    });
+    connect(site_.get(), &SiteWorkspace::SiteChanged, this, [this, changed] {
+        ShowSiteValues();
+        changed();
+    });
+    ShowSiteValues();
+    tabs_->addTab(section_, QStringLiteral("断面図"));
+    menus_[menu::kSite]->menuAction()->setVisible(true);
+    actions_[command::kSitePanel]->setVisible(true);
+    actions_[command::kSitePanel]->setChecked(true);
+    panel_->show();
+    // Wide enough for the point, its file, position and elevation at once.
+    resizeDocks({panel_}, {std::max(panel_->width(), 420)}, Qt::Horizontal);
+    if (CVoskDoc* current = site_->CurrentDoc()) {
+        BindDocument(current);
+        panel_->ShowCurrent(site_->Current());
+    }
+    UpdateCaption();
+    UpdateCommandUi();
+    OfferSiteCopies();
+    return true;
+}
+
+bool CMainFrame::NewSite(const QString& file) {
+    // The sheet open in the window is the new site's first point.
+    const QString open = site_ ? QString() : baseDoc_->PathName();
+    CloseSite();
+    {
+        SiteWorkspace made(QString(), nullptr);
+        if (!made.Create(file)) return false;
+    }
+    if (!OpenSite(file)) return false;
+    if (!open.isEmpty()) site_->AddOpenSheet(open);
+    return true;
+}
+
+void CMainFrame::CloseSite() {
+    if (!site_) return;
+    // The list and the locations have no recovery copy: they go to the file.
+    if (site_->HasUnsavedSite()) site_->SaveSiteFile();
+    disconnect(site_.get(), nullptr, this, nullptr);
+    BindDocument(baseDoc_);
+    panel_->SetModel(nullptr);
+    panel_->hide();
+    tabs_->removeTab(tabs_->indexOf(section_));
+    section_->Show(nullptr);
+    menus_[menu::kSite]->menuAction()->setVisible(false);
+    actions_[command::kSitePanel]->setVisible(false);
+    site_.reset();
+    // The one sheet as it was left.
+    captionFollowsDocument_ = true;
+    UpdateCaption();
+    UpdateCommandUi();
+}
+
+bool CMainFrame::ShowPoint(int row) {
+    if (!site_) return false;
+    if (!site_->SetCurrent(row)) {
+        statusBar()->showMessage(QStringLiteral("この地点のデータシートは開けません"), 3000);
+        panel_->ShowCurrent(site_->Current());
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::ShowSiteValues() {
+    if (!site_) return;
+    const Site& site = site_->GetSite();
+    panel_->ShowValues({QString::fromStdString(site.Client()), QString::fromStdString(site.Datum()),
+                        QString::fromStdString(site.Threshold()), site.ByDepth()});
+}
+
+void CMainFrame::RefreshSection() {
+    section_->Show(site_ ? &site_->GetSite() : nullptr);
+}
+
+void CMainFrame::RunSiteCommand(int id) {
+    using namespace command;
+    if (!site_) return;
+    const int at = site_->Current();
+    switch (id) {
+        case kPreviousPoint:
+        case kNextPoint: {
+            const int step = id == kNextPoint ? 1 : -1;
+            for (int r = (at < 0 && step < 0 ? site_->Count() : at) + step; r >= 0 && r < site_->Count(); r += step)
+                if (site_->SetCurrent(r)) break;
+            break;
+        }
+        case kAddPoints: {
+            const QString filter = QStringLiteral("簡易動的ｺｰﾝ貫入試験ﾃﾞｰﾀ (*.vkr)|*.vkr|すべて(*.*)|*.*||");
+            std::optional<QString> chosen =
+                baseDoc_->Dialogs().OpenPath(filter, QStringLiteral("vkr"), QFileInfo(site_->FilePath()).path());
+            if (chosen) site_->AddFiles({*chosen});
+            break;
+        }
+        case kNewPoint: {
+            // A new sheet in the site's folder.
+            const QString filter = QStringLiteral("簡易動的コーン試験Ver.1(.vkr)|*.vkr|すべて(*.*)|*.*||");
+            std::optional<QString> chosen =
+                baseDoc_->Dialogs().SavePath(filter, QFileInfo(site_->FilePath()).path() + QStringLiteral("/"));
+            if (!chosen) break;
+            QString file = *chosen;
+            if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".vkr");
+            site_->AddNewPoint(file);
+            break;
+        }
+        case kRemovePoint: site_->Remove(at); break;
+        case kPointUp: site_->Move(at, -1); break;
+        case kPointDown: site_->Move(at, 1); break;
+        case kSiteSection: tabs_->setCurrentWidget(section_); break;
+        case kDeliver: {
+            std::optional<QString> dir = baseDoc_->Dialogs().FolderPath(
+                QStringLiteral("電子納品のフォルダ (BORING を置くフォルダ)"), QFileInfo(site_->FilePath()).path());
+            if (dir) RunDelivery(site_->GetSite(), *dir, panel_->FirstSiteBox()->value(), Settings(), this);
+            break;
+        }
+        case kCloseSite: CloseSite(); break;
+        default: break;
+    }
+}
+
+void CMainFrame::RestoreCopy(const RecoveryCopy& copy) {
+    if (site_) {
+        // A point's own copy goes back into that point.
+        for (int row = 0; row < site_->Count(); ++row) {
+            CVoskDoc* doc = site_->Doc(row);
+            if (doc && IsCopyOf(copy, doc->PathName())) {
+                site_->SetCurrent(row);
+                doc->RestoreRecovery(copy);
+                UpdateCommandUi();
+                return;
+            }
+        }
+        // Any other survey comes back as the one sheet.
+        CloseSite();
+    }
+    doc_->RestoreRecovery(copy);
+    UpdateCommandUi();
+}
+
+void CMainFrame::OfferSiteCopies() {
+    if (!site_) return;
+    std::vector<RecoveryCopy> copies = baseDoc_->RecoveryCopies();
+    std::erase_if(copies, [this](const RecoveryCopy& copy) { return site_->IsOwnCopy(copy); });
+    for (int row = 0; row < site_->Count(); ++row) {
+        const CVoskDoc* doc = site_->Doc(row);
+        if (doc && std::any_of(copies.begin(), copies.end(),
+                               [&](const RecoveryCopy& copy) { return IsCopyOf(copy, doc->PathName()); })) {
+            recoveryBar_->Offer(std::move(copies), doc_->PathName());
+            return;
+        }
+    }
+}
+
+void CMainFrame::RebuildRecentSitesMenu() {
+    recentSitesMenu_->clear();
+    const QStringList files = ProfileRecentSites().Files();
+    int n = 0;
+    for (const QString& f : files) {
+        QAction* a = recentSitesMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(f));
+        a->setStatusTip(Q(CommandPrompt(command::kRecentSite)));
+        connect(a, &QAction::triggered, this, [this, f] {
+            OpenSite(f);
+            UpdateCommandUi();
+        });
+    }
+    recentSitesMenu_->setEnabled(!files.isEmpty());
 }
 
 QStringList CMainFrame::RecentFiles() const {
@@ -385,6 +766,7 @@ void CMainFrame::RebuildRecentMenu() {
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(f));
         a->setStatusTip(Q(CommandPrompt(command::kRecentFile)));
         connect(a, &QAction::triggered, this, [this, f] {
+            CloseSite();
             doc_->OpenDocumentFile(f);
             UpdateCommandUi();
         });
@@ -411,6 +793,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // The document is never marked modified: closing asks nothing, and the
     // recovery copy of unsaved work stays for the next start.
     SaveWindowPlacement(*this, view_->Zoom());
+    // A site's unsaved points keep their copies as the one sheet does.
+    CloseSite();
     event->accept();
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QTabWidget;
 
 namespace vosk {
 
@@ -22,8 +23,12 @@ class CVoskDoc;
 class CVoskView;
 class DataCommands;
 class RecoveryBar;
+class SectionView;
 class SettingsCommands;
 class SettingsServices;
+class SitePanel;
+class SiteWorkspace;
+struct RecoveryCopy;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -32,6 +37,27 @@ public:
     ~CMainFrame() override;
 
     CVoskView* View() const { return view_; }
+    // The document shown: the one sheet, or the current point of the site.
+    CVoskDoc* Document() const { return doc_; }
+    // The site open in the window, or nullptr.
+    SiteWorkspace* Workspace() const { return site_.get(); }
+    SitePanel* Panel() const { return panel_; }
+    // The tabs of the sheet and, while a site is open, its section.
+    QTabWidget* Tabs() const { return tabs_; }
+    SectionView* Section() const { return section_; }
+    // Where a site's points keep their recovery copies (none when empty).
+    void SetRecoveryFolder(const QString& folder) { recoveryFolder_ = folder; }
+
+    // Opens a site file in the window (the site open before closed first);
+    // false when it was refused. NewSite makes an empty one.
+    bool OpenSite(const QString& file);
+    bool NewSite(const QString& file);
+    // Back to the one sheet. Unsaved points keep their recovery copies;
+    // changes of the site's own list are written to its file.
+    void CloseSite();
+    // Shows the point of `row`; false when it cannot be shown.
+    bool ShowPoint(int row);
+    QMenu* RecentSitesMenu() const { return recentSitesMenu_; }
     // The bar above the sheet that offers a recovery copy.
     RecoveryBar* Recovery() const { return recoveryBar_; }
     // The action of a command number (menu or toolbar), or nullptr.
@@ -60,6 +86,8 @@ public:
 
     // The data sheet a drag carries: one local file named *.vkr, or empty.
     static QString DroppedDataSheet(const QMimeData* data);
+    // The site file a drag carries: one local file named *.vks, or empty.
+    static QString DroppedSiteFile(const QMimeData* data);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,9 +105,20 @@ private:
     // The data and settings menus' dialogs, then the repaint.
     void RunDialogCommand(int id);
     void RebuildRecentMenu();
+    void RebuildRecentSitesMenu();
     void UpdateCaption();
+    // The view, the commands and the title follow `doc` from now on.
+    void BindDocument(CVoskDoc* doc);
+    void RunSiteCommand(int id);
+    void RestoreCopy(const RecoveryCopy& copy);
+    // The copies left by earlier runs (not this run's own points'),
+    // offered when one belongs to a point of the site.
+    void OfferSiteCopies();
+    void RefreshSection();
+    void ShowSiteValues();
 
-    CVoskDoc* doc_;
+    CVoskDoc* baseDoc_;  // the one-sheet document, kept while a site is open
+    CVoskDoc* doc_;      // the document shown
     CVoskView* view_;
     RecoveryBar* recoveryBar_;
     // The blow-count auto-calculation switches last for the run.
@@ -92,6 +131,16 @@ private:
     QLabel* pageIndicator_ = nullptr;
     QPrinter printer_{QPrinter::HighResolution};
     bool captionFollowsDocument_ = false;
+    SettingsServices* services_ = nullptr;
+    class SheetDialogs;
+    std::unique_ptr<SheetDialogs> sheetDialogs_;
+    QString recoveryFolder_;
+    std::unique_ptr<SiteWorkspace> site_;
+    SitePanel* panel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* sheetTab_ = nullptr;
+    SectionView* section_ = nullptr;
+    QMenu* recentSitesMenu_ = nullptr;
 };
 
 }  // namespace vosk

@@ -12,6 +12,7 @@
 #include "app/window_placement.h"
 #include "platform/message_service.h"
 #include "render/report_page.h"
+#include "site/site_file.h"
 #include "survey/survey_data.h"
 
 namespace vosk {
@@ -66,7 +67,9 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
     }
     frame_->View()->OnInitialUpdate();
     const bool printing = line.action == CommandLine::Print || line.action == CommandLine::PrintTo;
-    if (line.action == CommandLine::New) {
+    // A site file opens in the window once its points can keep recovery copies.
+    const bool site = line.action == CommandLine::Open && IsSiteFile(line.file.toStdString());
+    if (line.action == CommandLine::New || site) {
         doc_->OnNewDocument();
     } else if (!(printing ? doc_->OpenForPrinting(line.file) : doc_->OpenDocumentFile(line.file))) {
         exitCode = 1;
@@ -81,9 +84,14 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
     recovery_ = std::make_unique<RecoveryStore>(std::filesystem::path(RecoveryFolder().toStdU16String()),
                                                 NewRecoverySession().toStdString());
     doc_->SetRecovery(recovery_.get());
-    frame_->Recovery()->Offer(recovery_->Others(), doc_->PathName());
-    // A file opened read-only says so from the start.
-    if (!doc_->IsReadOnly())
+    frame_->SetRecoveryFolder(RecoveryFolder());
+    if (site && !frame_->OpenSite(line.file)) {
+        exitCode = 1;
+        return false;
+    }
+    if (!site) frame_->Recovery()->Offer(recovery_->Others(), doc_->PathName());
+    // A file opened read-only says so from the start; a site names itself.
+    if (!doc_->IsReadOnly() && !site)
         frame_->setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
     const int keptZoom = RestoreWindowPlacement(*frame_);
     frame_->show();

@@ -27,10 +27,16 @@ constexpr int kMinZoom = 25, kMaxZoom = 400;
 
 }  // namespace
 
-CVoskView::CVoskView(CVoskDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
+CVoskView::CVoskView(CVoskDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(&doc) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CVoskView::SetDocument(CVoskDoc& doc) {
+    doc_ = &doc;
+    pages_.currentPage = 1;
+    OnUpdate();
 }
 
 int CVoskView::SurfaceDpi(int logicalDpi, int zoom) { return std::max(1, logicalDpi * zoom / 100); }
@@ -44,7 +50,7 @@ void CVoskView::OnInitialUpdate() {
 }
 
 void CVoskView::OnUpdate() {
-    LoadSettings(Settings(), doc_.Survey(), false);
+    LoadSettings(Settings(), doc_->Survey(), false);
     DetectPaperSize(Settings());
     viewport()->update();
     emit PageChanged();
@@ -61,7 +67,7 @@ void CVoskView::UpdateScrollSizes() {
 }
 
 void CVoskView::OnDraw(Canvas& canvas) {
-    DrawSheetPage(canvas, doc_.Survey(), Settings(), pages_.currentPage);
+    DrawSheetPage(canvas, doc_->Survey(), Settings(), pages_.currentPage);
 }
 
 void CVoskView::paintEvent(QPaintEvent*) {
@@ -76,7 +82,7 @@ void CVoskView::paintEvent(QPaintEvent*) {
     OnDraw(canvas);
 }
 
-int CVoskView::PageCount() { return CountSheetPages(doc_.Survey(), pages_); }
+int CVoskView::PageCount() { return CountSheetPages(doc_->Survey(), pages_); }
 
 void CVoskView::OnKeyDown(int key) {
     const int pages = PageCount();

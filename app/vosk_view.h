@@ -20,6 +20,8 @@ class CVoskView : public QAbstractScrollArea {
 public:
     // Shows the survey of `doc`; the view owns the page state.
     explicit CVoskView(CVoskDoc& doc, QWidget* parent = nullptr);
+    // Shows another document (a site's point): from its first page.
+    void SetDocument(CVoskDoc& doc);
 
     // After the document changed: settings and heading, paper size, repaint.
     void OnInitialUpdate();
@@ -70,7 +72,7 @@ private:
     int ScreenDpiY() const;
     int FitWidthZoom() const;
 
-    CVoskDoc& doc_;
+    CVoskDoc* doc_;
     PageState pages_;
     int zoom_ = 100;
 };

@@ -176,6 +176,38 @@ void Site::SetPosition(size_t row, const std::string& text) {
     if (row < rows_.size()) rows_[row].position = text;
 }
 
+void Site::SetSheetSurvey(size_t row, std::shared_ptr<const SurveyData> survey) {
+    if (row >= rows_.size()) return;
+    rows_[row].point.sheet.survey = std::move(survey);
+    rows_[row].point.unreadable.clear();
+}
+
+void Site::SetSheetFile(size_t row, const std::string& file) {
+    if (row < rows_.size()) rows_[row].point.sheet.file = file;
+}
+
+bool IsSurveyWideField(int field) {
+    using namespace heading;
+    switch (field) {
+        case kSurveyName1: case kSurveyName2:
+        case kDatePrefix: case kYear: case kMonth: case kDay:
+        case kTester: case kWeather: case kCompanyName:
+        // The sheet's options: scales, style, frame, columns, footer.
+        case kDepthScale: case kJgsFrame: case kDigitsNd: case kSheetStyle: case kTwoColumns:
+        case kVerticalSoilNames: case kElevationInParentheses: case kCompanyRight: case kRowsPerPage:
+        case kNdScale: case kFooterBefore: case kFooterStartPage: case kFooterAfter: case kFooterFromBottomLine:
+        case kFooterTopMm: case kFooterBelowLineMm: case kFooterCentred: case kFooterLeftMm: case kFooterCentreMm:
+        case kJacicSoilNames:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void StartPointHeading(const HeadingFields& from, HeadingFields& to) {
+    for (int f = 0; f <= kHeadingFieldCount; ++f) to[f] = IsSurveyWideField(f) ? from[f] : FieldText();
+}
+
 SiteRefusal Site::SetPointField(size_t row, PointField field, const std::string& text) {
     if (row >= rows_.size()) return {};
     if (SiteRefusal r = CheckPointField(field, text)) return r;

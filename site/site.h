@@ -12,6 +12,7 @@
 // stay in order along the line; removing a point removes its row with its
 // position.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     bool MoveUp(size_t row);
     bool MoveDown(size_t row);
     void SetPosition(size_t row, const std::string& text);
+    // The survey the row's point stands for from now on (the window's
+    // document of it, so the section follows unsaved changes); the row's
+    // file and location stay.
+    void SetSheetSurvey(size_t row, std::shared_ptr<const SurveyData> survey);
+    // The row's sheet was saved under another name: the point is that file now.
+    void SetSheetFile(size_t row, const std::string& file);
     // Checks `text` as the site file and the delivery need it and takes it.
     SiteRefusal SetPointField(size_t row, PointField field, const std::string& text);
 
@@ -107,6 +114,14 @@ struct SharedPointName {
     std::vector<size_t> rows;
 };
 std::vector<SharedPointName> SharedPointNames(const Site& site);
+
+// A new point's heading started from another point's `from`: the fields
+// every point of one survey shares (survey names, test date, tester,
+// weather, company and the sheet's options) taken, the point's own (its
+// number, elevation, depths, remarks, memo) left empty.
+void StartPointHeading(const HeadingFields& from, HeadingFields& to);
+// Whether heading field `field` is one every point of a survey shares.
+bool IsSurveyWideField(int field);
 
 // The checks of the values a site holds; each returns the refusal without
 // the file's name or line, which the caller adds.

@@ -45,6 +45,8 @@ public:
     // keeps (its process runs) are left out.
     std::vector<RecoveryCopy> Others() const;
     static void Remove(const RecoveryCopy& copy);
+    // Whether `copy` is this session's own (its unsaved work, not a leftover).
+    bool IsOwn(const RecoveryCopy& copy) const { return copy.sheet == SheetPath(); }
 
     const std::filesystem::path& Folder() const { return folder_; }
 

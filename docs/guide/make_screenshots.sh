@@ -75,7 +75,7 @@ png() {
 
 main_title='簡易動的コーン貫入試験 Vosk'
 
-# A site of the five example points, as the site dialog opens it.
+# A site of the five example points, as the window opens it.
 sheets=$work/site
 mkdir -p "$sheets"
 cp "$src"/examples/section/P?.vkr "$sheets/"
@@ -119,20 +119,21 @@ check=$(window 'データのチェック.*')
 shot "$check" check.png
 keys Escape
 
-# The site dialog on the site file.
-xdotool windowfocus --sync "$main"
-keys alt+f d
-site=$(window 地点一覧・断面図)
-keys alt+o
-window 地点ファイルを開く >/dev/null
-type_text "$sheets/site.vks"
-keys Return
-sleep 2
-shot "$site" site.png
+# The site in the window: its points beside the third point's sheet, then
+# the section tab.
+stop
+start "$sheets/site.vks"
+main=$(window 'site.vks.*')
+xdotool windowmove "$main" 0 0 windowsize "$main" 1500 950 windowfocus --sync "$main"
+keys alt+Down alt+Down
+sleep 1
+shot "$main" site_window.png
+keys alt+p s
+sleep 1
+shot "$main" site_section_tab.png
 
 # 電子納品: the folder chooser with the name of a folder the delivery makes.
-eval "$(xdotool getwindowgeometry --shell "$site")"
-click "$site" 263 $((HEIGHT - 22))    # 電子納品(E)...
+keys alt+p e
 chooser=$(window '電子納品のフォルダ.*')
 type_text "$sheets/nouhin"
 sleep 1

@@ -53,7 +53,10 @@
 #include "app/qt_japanese.h"
 #include "tests/ui/modal_closer.h"
 #include "ui/section/field_import_dlg.h"
-#include "ui/section/site_section_dlg.h"
+#include "app/site_points_model.h"
+#include "app/site_workspace.h"
+#include "ui/section/section_view.h"
+#include "ui/site/site_panel.h"
 #include "app/vosk_app.h"
 #include "app/vosk_doc.h"
 #include "app/vosk_view.h"
@@ -231,14 +234,17 @@ private slots:
     void menusCarryEveryCaptionInOrder() {
         QStringList titles;
         for (QAction* a : frame_->menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "データ(&A)", "表示(&V)", "設定(&S)", "ﾍﾙﾌﾟ(&H)"}));
+        QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "データ(&A)", "地点(&P)", "表示(&V)", "設定(&S)", "ﾍﾙﾌﾟ(&H)"}));
+        // The site's menu shows only while a site is open.
+        QVERIFY(!frame_->MenuAt(menu::kSite)->menuAction()->isVisible());
         QMenu* file = frame_->MenuAt(menu::kFile);
         QStringList items;
         for (QAction* a : file->actions()) items << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(items, (QStringList{"新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-",
                                      "CSV の取り込み(&I)...", "CSV の書き出し(&E)...", "野帳データの取り込み(&F)...",
-                                     "図面の書き出し(&G)...", "Excel ブックに書き出し...", "-", "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-", "断面図(&D)...", "-",
-                                     "最近使ったﾌｧｲﾙ", "-",
+                                     "図面の書き出し(&G)...", "Excel ブックに書き出し...", "-", "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀの設定(&R)...", "-",
+                                     "地点ファイルを開く(&T)...", "新しい地点ファイル(&W)...", "すべて保存(&L)",
+                                     "最近使った地点ﾌｧｲﾙ", "-", "最近使ったﾌｧｲﾙ", "-",
                                      "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"}));
         QCOMPARE(frame_->Action(command::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(frame_->Action(command::kPrint)->shortcut(), QKeySequence("Ctrl+P"));
@@ -520,32 +526,30 @@ private slots:
         QCOMPARE(view->CurrentPage(), 1);
     }
 
-    // The site dialog starts with the sheet open in the window, when it has a file.
-    void siteDialogOpensWithTheOpenSheet() {
+    // A new site file made while a sheet is open takes that sheet as its
+    // first point, even without a ground elevation (the section says why
+    // it is not drawn, nothing is asked).
+    void aNewSiteStartsWithTheOpenSheet() {
         MessageRecorder shown;
-        auto rowsShown = [this] {
-            int rows = -1;
-            QString file;
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<CSiteSectionDlg*>(QApplication::activeModalWidget());
-                test::ModalCloser closer{dialog};
-                if (!dialog) return;
-                rows = dialog->Table()->rowCount();
-                if (rows > 0) file = dialog->Table()->item(0, CSiteSectionDlg::kFileColumn)->text();
-            });
-            frame_->Action(command::kSiteSection)->trigger();
-            return std::make_pair(rows, file);
-        };
-        QCOMPARE(rowsShown(), std::make_pair(0, QString()));
         Write(Path("open.vkr"), Sheet(3));
         QVERIFY(doc_->OpenDocumentFile(Path("open.vkr")));
-        QCOMPARE(rowsShown(), std::make_pair(1, QString("open.vkr")));
-        QVERIFY(shown.texts.empty());  // no ground elevation: the note says so, no message
+        dialogs_.answers = {Path("with-open.vks")};
+        frame_->Action(command::kNewSite)->trigger();
+        SiteWorkspace* site = frame_->Workspace();
+        QVERIFY(site);
+        QCOMPARE(site->Count(), 1);
+        QCOMPARE(QFileInfo(frame_->Document()->PathName()).fileName(), QString("open.vkr"));
+        const QAbstractItemModel* model = frame_->Panel()->Table()->model();
+        QCOMPARE(model->data(model->index(0, SitePointsModel::kFileColumn)).toString(), QString("open.vkr"));
+        frame_->Action(command::kSiteSection)->trigger();
+        QCOMPARE(frame_->Section()->Note()->text(), Path("open.vkr") + ": 地盤高 (見出し 13) がありません");
+        QVERIFY(shown.texts.empty());
+        frame_->CloseSite();
     }
 
     // A field record becomes a folder of sheets and a site: the site opens in
-    // the site dialog, its first point's sheet in the window; a refused one
-    // lists its problems and writes nothing.
+    // the window, its first point's sheet shown; a refused one lists its
+    // problems and writes nothing.
     void fieldRecordOpensAsASite() {
         MessageRecorder shown;
         const QString csv = Path("field.csv");
@@ -556,23 +560,18 @@ private slots:
               "K-1,1,2,6,10,15,2026-09-30 08:11:00\r\n");
         dialogs_.answers = {csv, Path("field-out")};
         dialogs_.asked = 0;
-        int rows = -1;
-        QString second;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<CSiteSectionDlg*>(QApplication::activeModalWidget());
-            test::ModalCloser closer{dialog};
-            if (!dialog) return;
-            rows = dialog->Table()->rowCount();
-            if (rows > 1) second = dialog->Table()->item(1, CSiteSectionDlg::kFileColumn)->text();
-        });
         frame_->Action(command::kImportField)->trigger();
         QCOMPARE(dialogs_.asked, 2);
         QCOMPARE(dialogs_.lastStartFolder, dir_.path());  // the folder is asked beside the record
-        QCOMPARE(rows, 2);
-        QCOMPARE(second, QString("K-2.vkr"));
-        QCOMPARE(QFileInfo(doc_->PathName()).fileName(), QString("K-1.vkr"));
-        QCOMPARE(doc_->Survey().heading[heading::kPointNumber], std::string("K-1"));
-        QCOMPARE(doc_->Survey().blow[2][4], std::string("6"));  // Nd of 6 blows over 10 cm
+        QVERIFY(frame_->Workspace());
+        QCOMPARE(frame_->Workspace()->FilePath(), Path("field-out/field.vks"));
+        const QAbstractItemModel* points = frame_->Panel()->Table()->model();
+        QCOMPARE(points->rowCount(), 2);
+        QCOMPARE(points->data(points->index(1, SitePointsModel::kFileColumn)).toString(), QString("K-2.vkr"));
+        CVoskDoc* shown1 = frame_->Document();
+        QCOMPARE(QFileInfo(shown1->PathName()).fileName(), QString("K-1.vkr"));
+        QCOMPARE(shown1->Survey().heading[heading::kPointNumber], std::string("K-1"));
+        QCOMPARE(shown1->Survey().blow[2][4], std::string("6"));  // Nd of 6 blows over 10 cm
         QVERIFY(QFileInfo::exists(Path("field-out/field.vks")));
         QVERIFY(shown.texts.empty());
 
@@ -600,7 +599,8 @@ private slots:
         frame_->Action(command::kImportField)->trigger();
         QCOMPARE(listed, QStringList{"エラー 地点 K-1 連番 2: 連番が二度あります"});
         QVERIFY(!QFileInfo::exists(Path("refused-out")));
-        QCOMPARE(QFileInfo(doc_->PathName()).fileName(), QString("K-1.vkr"));
+        QCOMPARE(QFileInfo(frame_->Document()->PathName()).fileName(), QString("K-1.vkr"));
+        frame_->CloseSite();
     }
 
     void saveOnANewDocumentRunsSaveAs() {
@@ -701,6 +701,9 @@ private slots:
         } cases[] = {
             {"vkr", urls({QUrl::fromLocalFile(Path("a.vkr"))}), true},
             {"upper case VKR", urls({QUrl::fromLocalFile(Path("A.VKR"))}), true},
+            {"site file", urls({QUrl::fromLocalFile(Path("site.vks"))}), true},
+            {"upper case VKS", urls({QUrl::fromLocalFile(Path("SITE.VKS"))}), true},
+            {"a sheet and a site file", urls({QUrl::fromLocalFile(Path("a.vkr")), QUrl::fromLocalFile(Path("s.vks"))}), false},
             {"txt", urls({QUrl::fromLocalFile(Path("a.txt"))}), false},
             {"vkr inside the name", urls({QUrl::fromLocalFile(Path("a.vkr.bak"))}), false},
             {"no suffix", urls({QUrl::fromLocalFile(Path("vkr"))}), false},

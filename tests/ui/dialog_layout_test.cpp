@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@
 #include "ui/entry/blow_check_dlg.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/entry/page_footer_dlg.h"
-#include "ui/section/site_section_dlg.h"
+#include "ui/section/section_view.h"
+#include "ui/site/site_panel.h"
 #include "ui/settings/digits_dlg.h"
 #include "ui/settings/enter_key_dlg.h"
 #include "ui/settings/layout_dlg.h"
@@ -92,7 +94,14 @@ private slots:
             [] { return std::make_unique<CEnterKeyDlg>(1); },
             [] { return std::make_unique<CSetupDlg>(QStringLiteral("C"), QStringLiteral("\\Tarvogx\\Vosk2")); },
             [&] { return std::make_unique<CBlowCheckDlg>(*survey, QStringLiteral("nd/1.5")); },
-            [] { return std::make_unique<CSiteSectionDlg>(Settings()); },
+            // The site's panel and section, which live in the window, in a dialog of their own here.
+            [] {
+                auto holder = std::make_unique<QDialog>();
+                auto* layout = new QHBoxLayout(holder.get());
+                layout->addWidget(new SitePanel);
+                layout->addWidget(new SectionView(Settings()));
+                return holder;
+            },
         };
         for (const auto& make : dialogs) {
             std::unique_ptr<QDialog> dialog = make();

@@ -29,7 +29,8 @@
 #include "survey/file_lock.h"
 #include "survey/recovery_copy.h"
 #include "ui/entry/heading_dlg.h"
-#include "ui/section/site_section_dlg.h"
+#include "app/site_workspace.h"
+#include "ui/site/site_panel.h"
 #include "ui/widgets/dialog_support.h"
 
 namespace vosk {
@@ -410,47 +411,58 @@ private slots:
         }
     }
 
-    // The site file takes the same lock and the same check before a save.
+    // The site file in the window takes the same lock and the same check
+    // before a save as a data sheet.
     void siteFileHasTheSameLockAndCheck() {
         if (IsChild()) QSKIP("parent only");
         const QString site = Path(QStringLiteral("現場.vks"));
-        {
-            CSiteSectionDlg first(Settings());
-            QVERIFY(first.SaveSite(site));
-        }
+        CVoskDoc doc;
+        ScriptedDialogs dialogs;
+        doc.SetFileDialogs(&dialogs);
+        CMainFrame frame(&doc);
+        dialogs.answers = {site};
+        frame.Action(command::kNewSite)->trigger();
+        QVERIFY(frame.Workspace());
+        frame.CloseSite();
         const LockOwner colleague{"tanaka", "PC-07", 1234, ThisProcessAsOwner().since - 60};
         QVERIFY(WriteFileAtomically(LockFileFor(Fs(site)), FormatLockFile(colleague)));
         MessageRecorder messages;
-        CSiteSectionDlg d(Settings());
         messages.choices = {2};
-        QVERIFY(!d.OpenSite(site));
+        QVERIFY(!frame.OpenSite(site));
+        QVERIFY(!frame.Workspace());
         QCOMPARE(messages.captions.back(), (std::vector<std::string>{"読み取り専用で開く", "開く", "キャンセル"}));
         messages.choices = {0};
-        QVERIFY(d.OpenSite(site));
-        QVERIFY(d.IsSiteReadOnly());
-        QCOMPARE(d.windowTitle(), QString("地点一覧・断面図 - 現場.vks [読み取り専用]"));
+        QVERIFY(frame.OpenSite(site));
+        QVERIFY(frame.Workspace()->IsSiteReadOnly());
+        QCOMPARE(frame.windowTitle(), QString("現場.vks [読み取り専用] \u2013 Vosk"));
         // Read-only, it is not saved over while the colleague has it.
         const std::string before = Bytes(site);
-        d.ClientEdit()->setText(QStringLiteral("発注者"));
-        QVERIFY(!d.SaveSite(site));
+        QLineEdit* client = frame.Panel()->ClientEdit();
+        client->setText(QStringLiteral("発注者"));
+        emit client->editingFinished();
+        frame.Action(command::kSaveAll)->trigger();
         QVERIFY(messages.texts.back().find("保存できません") != std::string::npos);
         QCOMPARE(Bytes(site), before);
 
         // The colleague gone: opened with its lock, then changed on disk.
         std::filesystem::remove(LockFileFor(Fs(site)));
-        QVERIFY(d.OpenSite(site));
+        QVERIFY(frame.OpenSite(site));
         QCOMPARE(LockOf(site)->process, CurrentProcessId());
-        QCOMPARE(d.windowTitle(), QString("地点一覧・断面図"));
+        QCOMPARE(frame.windowTitle(), QString("現場.vks \u2013 Vosk"));
         std::ofstream(site.toStdString(), std::ios::app) << "\r\n";
         const size_t asked = messages.texts.size();
         messages.choices = {2};
-        QVERIFY(!d.SaveSite(site));
+        frame.Action(command::kSaveAll)->trigger();
         QCOMPARE(messages.texts.size(), asked + 1);
         QCOMPARE(messages.captions.back(), (std::vector<std::string>{"名前を付けて保存", "置き換える", "キャンセル"}));
+        QVERIFY(Bytes(site).ends_with("\r\n\r\n"));
         messages.choices = {1};
-        QVERIFY(d.SaveSite(site));
-        QVERIFY(d.SaveSite(site));  // its own bytes: no question
+        frame.Action(command::kSaveAll)->trigger();
+        QVERIFY(!Bytes(site).ends_with("\r\n\r\n"));
+        frame.Action(command::kSaveAll)->trigger();  // its own bytes: no question
         QCOMPARE(messages.texts.size(), asked + 2);
+        frame.CloseSite();
+        QVERIFY(!LockOf(site));
     }
 };
 

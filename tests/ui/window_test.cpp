@@ -40,7 +40,6 @@
 #include "settings/settings_store.h"
 #include "tests/ui/listed_files.h"
 #include "tests/ui/modal_closer.h"
-#include "ui/section/site_section_dlg.h"
 #include "ui/widgets/dialog_support.h"
 
 namespace vosk {
@@ -292,11 +291,11 @@ private slots:
                 letters << letter;
             }
         }
-        QCOMPARE(frame.Action(command::kSiteSection)->text(), QString("断面図(&D)..."));
+        QCOMPARE(frame.Action(command::kSiteSection)->text(), QString("断面図(&S)"));
     }
 
-    // Alt+F, D opens the section: the letter no longer stands for closing too.
-    void altFThenDOpensTheSection() {
+    // Alt+F, T asks for a site file to open in the window.
+    void altFThenTOpensASite() {
         CVoskDoc doc;
         CMainFrame frame(&doc);
         frame.View()->OnInitialUpdate();
@@ -305,8 +304,9 @@ private slots:
         QTest::keyClick(&frame, Qt::Key_F, Qt::AltModifier);
         QMenu* file = frame.MenuAt(menu::kFile);
         QTRY_VERIFY(file->isVisible());
-        const bool opened =
-            OnModal<CSiteSectionDlg>([&] { QTest::keyClick(file, Qt::Key_D); }, [](CSiteSectionDlg*) {});
+        const bool opened = OnModal<QFileDialog>([&] { QTest::keyClick(file, Qt::Key_T); }, [](QFileDialog* f) {
+            QVERIFY(f->nameFilters().join(";").contains(".vks"));
+        });
         QVERIFY(opened);
         QVERIFY(frame.isVisible());
     }
