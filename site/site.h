@@ -4,7 +4,7 @@
 // its data sheet, its position along the line (as typed), where it lies
 // (latitude and longitude, how they were obtained, their reading accuracy);
 // for the survey the ordering body, the geodetic datum code, the section's
-// threshold and the by-depth choice. The site dialog edits it, the site
+// threshold and the by-depth choice. The window's site panel edits it, the site
 // file keeps it, the section and the delivery are made from it.
 //
 // Positions belong to the rows: moving a point up or down swaps the points

@@ -1,6 +1,6 @@
 #pragma once
 // Every file dialog of the program is made here, the document's and the
-// site dialog's alike: Qt's own dialog (the desktop's, GTK's on GNOME, would
+// section tab's alike: Qt's own dialog (the desktop's, GTK's on GNOME, would
 // speak the desktop's language), the list in details, sizes and modification
 // times written in Japanese whatever the desktop's language ("584 バイト",
 // "2024/05/20 9:41"), and the size, type and date columns as wide as what
