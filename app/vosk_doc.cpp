@@ -134,9 +134,16 @@ std::vector<RecoveryCopy> CVoskDoc::RecoveryCopies() const {
     return recovery_ ? recovery_->Others() : std::vector<RecoveryCopy>{};
 }
 
+// QUndoStack::clear() leaves the clean mark alone when there is no step,
+// so a restored copy's "never saved" mark would stay on the next survey.
+void CVoskDoc::ClearSteps() {
+    undo_.clear();
+    undo_.setClean();
+}
+
 void CVoskDoc::StartNewDocument() {
     LeaveSurvey();
-    undo_.clear();
+    ClearSteps();
     path_.clear();
     UnbindFile();
     modified_ = false;
@@ -253,7 +260,7 @@ bool CVoskDoc::TakeOpened(OpenedSheet opened) {
     survey_ = std::move(*opened.survey);
     fromDtdFile_ = opened.FromDtdFile();
     modified_ = false;
-    undo_.clear();
+    ClearSteps();
     emit DocumentChanged();
     return true;
 }

@@ -109,6 +109,8 @@ private:
     void AfterStep();
     // New's own steps: the survey cleared, no path, no steps.
     void StartNewDocument();
+    // No steps, and the survey as it is counts as saved.
+    void ClearSteps();
     // The survey is about to be replaced by another (New, Open, a CSV
     // import, a restored copy): unsaved changes keep their copy, and the
     // survey that follows writes a copy of its own.

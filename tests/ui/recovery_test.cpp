@@ -203,6 +203,18 @@ private slots:
         bar->RestoreButton()->click();
         QCOMPARE(next.Document()->Survey().heading[heading::kSurveyName1], *Utf8ToCp932("閉じる前の入力"));
         QCOMPARE(next.Document()->PathName(), file);
+
+        // The restored copy is unsaved work; the sheet opened after it is not.
+        QVERIFY(next.Document()->HasUnsavedChanges());
+        QVERIFY(next.MainFrame()->windowTitle().startsWith(QStringLiteral("left.vkr*")));
+        PickedFiles picked;
+        picked.answers = {other};
+        next.Document()->SetFileDialogs(&picked);
+        next.MainFrame()->Action(command::kOpen)->trigger();
+        QCOMPARE(next.Document()->PathName(), other);
+        QVERIFY(!next.Document()->HasUnsavedChanges());
+        QCOMPARE(next.MainFrame()->windowTitle(), QStringLiteral("other.vkr - Vosk"));
+        QCOMPARE(CopiesIn(Folder()).size(), 1);  // the restored work kept as its copy
     }
 
     // Run as a child process by the next test: opens the file, types into
