@@ -1,7 +1,8 @@
 // The example sheet written as DXF (with the Qt fonts measuring, as the tool
 // and the window write it), read back through dxflib and drawn as a picture:
 // its ink is where the page drawn directly has ink, and the other way round.
-// VOSK_DXF_PICTURE=FILE.png keeps the picture drawn from the DXF to look at.
+// VOSK_DXF_PICTURE=FILE.png keeps the picture drawn from the DXF to look at,
+// and FILE.png.page.png the page drawn directly.
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -50,6 +51,9 @@ public:
         Flush();
         if (t.apx > 210) return;
         QFont font(QString::fromLatin1(t.style == "GOTHIC" ? "IPAGothic" : "IPAMincho"));
+        // Unhinted, as the window draws the sheet's texts on pixels: a hinted
+        // face (Windows hints fully) moves strokes a pixel or two.
+        font.setHintingPreference(QFont::PreferNoHinting);
         // The height is the character cell (ascent + descent).
         font.setPixelSize(1000);
         QFontMetricsF m(font);
@@ -138,6 +142,7 @@ TEST(DxfPictureTest, ExampleSheetDrawnBackFromItsDxf) {
     }
     if (qEnvironmentVariableIsSet("VOSK_DXF_PICTURE")) fromDxf.save(qEnvironmentVariable("VOSK_DXF_PICTURE"));
     const QImage page = RenderPageImage(kDpi, [&](Canvas& c) { DrawSheetPage(c, survey, Settings(), 1); });
+    if (qEnvironmentVariableIsSet("VOSK_DXF_PICTURE")) page.save(qEnvironmentVariable("VOSK_DXF_PICTURE") + ".page.png");
     // Every rule and almost every stroke of every text is found again; text
     // strokes may fall a pixel apart where the fonts are hinted differently.
     EXPECT_GT(InkFound(page, fromDxf, 1), 0.97);

@@ -28,6 +28,7 @@
 #include "survey/data_sheet.h"
 #include "survey/file_lock.h"
 #include "survey/recovery_copy.h"
+#include "tests/ui/recovery_folder.h"
 #include "ui/entry/heading_dlg.h"
 #include "app/site_workspace.h"
 #include "ui/site/site_panel.h"
@@ -91,7 +92,7 @@ class FileLockTest : public QObject {
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QString WriteSheet(const QString& name, const std::string& surveyName = "first") {
         const QString path = Path(name);
-        std::ofstream(path.toStdString(), std::ios::binary)
+        std::ofstream(Fs(path), std::ios::binary)
             << "$$_VSKTARVO100\r\n$$Z\r\n" << surveyName << "\r\n$$C\r\n3,10,10,3,\r\n";
         return path;
     }
@@ -114,12 +115,14 @@ class FileLockTest : public QObject {
         Child result;
         if (!child.waitForStarted() || !child.waitForFinished(60000)) return result;
         result.exitCode = child.exitCode();
-        result.said = QString::fromUtf8(child.readAllStandardOutput());
+        // Windows writes each line of the child's report with CR LF.
+        result.said = QString::fromUtf8(child.readAllStandardOutput()).replace("\r\n", "\n");
         return result;
     }
 
 private slots:
     void initTestCase() {
+        test::UseTestRecoveryFolder();
         if (!IsChild()) {
             QVERIFY(dir_.isValid());
             qputenv("VOSK_DRIVES", Path("drives").toUtf8());
@@ -128,7 +131,10 @@ private slots:
         }
     }
 
-    void init() { Settings() = SettingsStore{}; }
+    void init() {
+        Settings() = SettingsStore{};
+        if (!IsChild()) test::EmptyRecoveryFolder();
+    }
 
     void childOpensAnswersAndSaves() {
         if (!IsChild()) QSKIP("run as a child process only");
@@ -449,7 +455,7 @@ private slots:
         QVERIFY(frame.OpenSite(site));
         QCOMPARE(LockOf(site)->process, CurrentProcessId());
         QCOMPARE(frame.windowTitle(), QString("現場.vks \u2013 Vosk"));
-        std::ofstream(site.toStdString(), std::ios::app) << "\r\n";
+        std::ofstream(Fs(site), std::ios::app | std::ios::binary) << "\r\n";
         const size_t asked = messages.texts.size();
         messages.choices = {2};
         frame.Action(command::kSaveAll)->trigger();

@@ -12,12 +12,39 @@
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace vosk::test {
 
 // What the list shows of every file and folder made by MakeListedFiles.
 inline const QString kListedDate = QStringLiteral("2024/05/20 9:41");
 inline const QString kListedSize = QStringLiteral("584 バイト");
+
+// Sets a folder's last change. The C++ library's last_write_time cannot on
+// Windows (it opens the folder as a file), so there the handle is opened as
+// a folder is.
+inline bool SetFolderTime(const QString& folder, const QDateTime& when) {
+#ifdef _WIN32
+    HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(folder).utf16()),
+                                FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    // 100 ns steps since 1601-01-01.
+    const ULONGLONG ticks = (when.toSecsSinceEpoch() + 11644473600LL) * 10000000ULL;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const bool set = SetFileTime(handle, nullptr, nullptr, &time);
+    CloseHandle(handle);
+    return set;
+#else
+    std::error_code ec;
+    std::filesystem::last_write_time(
+        std::filesystem::path(folder.toStdU16String()),
+        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when.toSecsSinceEpoch())), ec);
+    return !ec;
+#endif
+}
 
 // known.vkr, known.vks and known.pdf of 584 bytes and the folder "known"
 // in `folder`, all last changed at 2024/05/20 9:41.
@@ -30,11 +57,7 @@ inline bool MakeListedFiles(const QString& folder) {
             !file.setFileTime(when, QFileDevice::FileModificationTime))
             return false;
     }
-    std::error_code ec;
-    std::filesystem::last_write_time(
-        std::filesystem::path((folder + "/known").toStdU16String()),
-        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when.toSecsSinceEpoch())), ec);
-    return !ec;
+    return SetFolderTime(folder + "/known", when);
 }
 
 // The dialog shows `name` of `folder` in its list of details with the

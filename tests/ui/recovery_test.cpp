@@ -27,6 +27,7 @@
 #include "platform/message_service.h"
 #include "settings/settings_store.h"
 #include "survey/data_sheet.h"
+#include "tests/ui/recovery_folder.h"
 #include "ui/entry/blow_data_dlg.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/widgets/dialog_support.h"
@@ -97,6 +98,7 @@ class RecoveryTest : public QObject {
 
 private slots:
     void initTestCase() {
+        test::UseTestRecoveryFolder();
         // A child run shares the parent's folders, given in its environment.
         if (!qEnvironmentVariableIsSet(kChildEnv)) {
             QVERIFY(dir_.isValid());
@@ -108,7 +110,7 @@ private slots:
 
     void init() {
         Settings() = SettingsStore{};
-        if (!qEnvironmentVariableIsSet(kChildEnv)) QDir(Folder()).removeRecursively();
+        if (!qEnvironmentVariableIsSet(kChildEnv)) test::EmptyRecoveryFolder();
     }
 
     void everyChangeKeepsACopyThatSaveWritesAndRemoves() {

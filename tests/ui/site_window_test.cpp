@@ -48,6 +48,7 @@
 #include "survey/data_sheet.h"
 #include "tests/ui/listed_files.h"
 #include "tests/ui/modal_closer.h"
+#include "tests/ui/recovery_folder.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/section/section_view.h"
 #include "ui/site/site_panel.h"
@@ -180,6 +181,7 @@ class SiteWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        test::UseTestRecoveryFolder();
         QVERIFY(dir_.isValid());
         qputenv("VOSK_DRIVES", Path("drives").toUtf8());
         qputenv("XDG_DATA_HOME", Path("data").toUtf8());
@@ -188,7 +190,7 @@ private slots:
 
     void init() {
         Settings() = SettingsStore{};
-        QDir(Folder()).removeRecursively();
+        test::EmptyRecoveryFolder();
     }
 
     // Every way of opening a site shows it in the window: the panel of its
@@ -947,7 +949,8 @@ private slots:
         section->FirstDrawnBox()->setFocus();
         QTest::keyClick(section->FirstDrawnBox(), Qt::Key_PageUp);  // ten up, held at the last start
         QCOMPARE(section->DrawnNote()->text(), QString("断面図には 6〜35 地点目を描きます (全 35 地点、一度に 30 地点まで)"));
-        QCOMPARE(section->Preview()->Section().points.front().file, Path("many/p5.vkr").toStdString());
+        QCOMPARE(QString::fromStdString(section->Preview()->Section().points.front().file),
+                 QDir::toNativeSeparators(Path("many/p5.vkr")));
         QVERIFY(shown.texts.empty());
     }
 };

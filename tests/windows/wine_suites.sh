@@ -119,6 +119,12 @@ for side in linux windows; do
     echo "no $side workbook"; ok=0
   fi
 done
+# A number's text is the writer's own choice (9.779999999999999 on one,
+# 9.78 on the other, the same double): the cells are held as the doubles
+# they read back as, written out in full.
+for side in linux windows; do
+  find "$work/$side/site" -name '*.xml' -exec perl -pi -e 's{<v>([-+0-9.eE]+)</v>}{sprintf("<v>%.17g</v>", $1)}ge' {} +
+done
 if ! diff -r "$work/linux/site" "$work/windows/site" > "$work/site.diff"; then
   echo "the workbooks differ"; head -20 "$work/site.diff"; ok=0
 fi
