@@ -20,10 +20,11 @@ constexpr int kPictureDpi = 96;
 
 // The formats this build writes, in the file dialog's "name|pattern|...||" form.
 QString ExportFilter() {
-    QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
-    if (SvgOutputAvailable()) filter += QStringLiteral("SVG (*.svg)|*.svg|");
-    filter += QStringLiteral("PNG (*.png)|*.png|");
-    if (DxfOutputAvailable()) filter += QStringLiteral("DXF (*.dxf)|*.dxf|");
+    QString filter;
+    for (const QString& entry : DrawingFileFilters().split(QStringLiteral(";;"))) {
+        const QString pattern = entry.section(QLatin1Char('('), 1).chopped(1);  // "PDF (*.pdf)" gives "*.pdf"
+        filter += entry + QLatin1Char('|') + pattern + QLatin1Char('|');
+    }
     return filter + QLatin1Char('|');
 }
 

@@ -10,8 +10,7 @@ namespace {
 // The program's file dialog (Japanese sizes and dates, whole), with each
 // filter by its name alone: the names already say the extension, "(*.vkr)"
 // after them only repeats it.
-std::unique_ptr<QFileDialog> MakeDocumentDialog(const QString& filter, const QString& start) {
-    auto dialog = MakeFileDialog(nullptr, QString(), start, QtFileFilter(filter));
+std::unique_ptr<QFileDialog> AsDocumentDialog(std::unique_ptr<QFileDialog> dialog) {
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     return dialog;
 }
@@ -33,7 +32,7 @@ QString QtFileFilter(const QString& pipeFilter) {
 
 std::unique_ptr<QFileDialog> QtFileDialogs::MakeOpenDialog(const QString& filter, const QString& defaultSuffix,
                                                            const QString& startFolder) {
-    auto dialog = MakeDocumentDialog(filter, startFolder);
+    auto dialog = AsDocumentDialog(MakeFileDialog(nullptr, QString(), startFolder, QtFileFilter(filter)));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(defaultSuffix);
@@ -41,9 +40,7 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeOpenDialog(const QString& filter
 }
 
 std::unique_ptr<QFileDialog> QtFileDialogs::MakeSaveDialog(const QString& filter, const QString& initialFile) {
-    auto dialog = MakeDocumentDialog(filter, initialFile);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    return dialog;
+    return AsDocumentDialog(MakeSaveFileDialog(nullptr, QString(), initialFile, QtFileFilter(filter)));
 }
 
 std::optional<QString> QtFileDialogs::OpenPath(const QString& filter, const QString& defaultSuffix,

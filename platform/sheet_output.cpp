@@ -214,12 +214,6 @@ QString DrawingFileFilters() {
     return filters.join(QStringLiteral(";;"));
 }
 
-QString DrawingSuffixOfFilter(const QString& filter) {
-    for (const char* suffix : {".svg", ".png", ".dxf"})
-        if (filter.contains(QLatin1String(suffix))) return QLatin1String(suffix);
-    return QStringLiteral(".pdf");
-}
-
 bool WriteDrawingPage(const std::filesystem::path& path, DrawingFormat format, int pictureDpi, const PageDraw& draw,
                       PageOrientation orientation) {
     switch (format) {

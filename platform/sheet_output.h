@@ -84,8 +84,6 @@ enum class DrawingFormat { Pdf, Png, Svg, Dxf };
 std::optional<DrawingFormat> DrawingFormatOf(const std::filesystem::path& path);
 // The file dialog's filter entries of the formats this build writes, PDF first.
 QString DrawingFileFilters();
-// The suffix (".pdf") of the format a filter entry of DrawingFileFilters names.
-QString DrawingSuffixOfFilter(const QString& filter);
 
 // One page drawn into `path` in `format`: PDF and DXF on the paper grid,
 // PNG and SVG at `pictureDpi`.

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -40,6 +42,7 @@
 #include "settings/settings_store.h"
 #include "tests/ui/listed_files.h"
 #include "tests/ui/modal_closer.h"
+#include "tests/ui/recovery_folder.h"
 #include "ui/widgets/dialog_support.h"
 
 namespace vosk {
@@ -117,6 +120,7 @@ class WindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        test::UseTestRecoveryFolder();
         QVERIFY(dir_.isValid());
         qputenv("VOSK_DRIVES", Path("drives").toUtf8());
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
@@ -326,6 +330,38 @@ private slots:
             });
             QVERIFY(opened);
             if (QTest::currentTestFailed()) QFAIL(qPrintable(frame.Action(command)->text()));
+        }
+    }
+
+    // 図面の書き出し through the program's own dialog: a name typed without a
+    // suffix is written as the type chosen, not as a PDF whatever was chosen.
+    void drawingExportTakesTheChosenTypesSuffix() {
+        CVoskDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList types{"PNG (*.png)"};
+        if (DxfOutputAvailable()) types << "DXF (*.dxf)";
+        for (const QString& type : types) {
+            const QString name = "drawing-" + type.left(3).toLower();
+            const bool opened = OnModal<QFileDialog>([&] { frame.Action(command::kExportDrawing)->trigger(); },
+                                                     [&](QFileDialog* f) {
+                                                         f->setDirectory(dir_.path());
+                                                         auto* box = f->findChild<QComboBox*>("fileTypeCombo");
+                                                         QVERIFY(box);
+                                                         const int chosen = box->findText(type);
+                                                         QVERIFY(chosen > 0);
+                                                         box->setCurrentIndex(chosen);
+                                                         emit box->activated(chosen);
+                                                         auto* edit = f->findChild<QLineEdit*>("fileNameEdit");
+                                                         QVERIFY(edit);
+                                                         edit->setText(name);
+                                                         QTest::keyClick(edit, Qt::Key_Return);
+                                                     });
+            QVERIFY(opened);
+            const QString written = Path(name + "." + type.left(3).toLower());
+            QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
+            QVERIFY(!QFileInfo::exists(Path(name)) && !QFileInfo::exists(Path(name + ".pdf")));
         }
     }
 

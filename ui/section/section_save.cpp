@@ -1,6 +1,5 @@
 #include "ui/section/section_save.h"
 
-#include <QFileInfo>
 #include <filesystem>
 
 #include "platform/sheet_output.h"
@@ -9,10 +8,6 @@
 namespace vosk {
 
 QString SectionSaveFilters() { return DrawingFileFilters(); }
-
-QString SectionSavePath(const QString& path, const QString& selectedFilter) {
-    return QFileInfo(path).suffix().isEmpty() ? path + DrawingSuffixOfFilter(selectedFilter) : path;
-}
 
 bool SaveSectionDrawing(const QString& path, const SiteSection& section, const SettingsStore& settings) {
     const std::filesystem::path file(path.toStdU16String());

@@ -13,8 +13,6 @@ struct SiteSection;
 
 // The save dialog's filter entries of the formats this build writes, PDF first.
 QString SectionSaveFilters();
-// `path` with the suffix of the filter entry `selectedFilter` when it has no suffix.
-QString SectionSavePath(const QString& path, const QString& selectedFilter);
 
 // Writes the section to `path` (an unknown suffix is written as PDF); false
 // when it could not be written (the previous file is left as it was).

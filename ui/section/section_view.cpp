@@ -171,12 +171,10 @@ void SectionView::OnSave() {
     SiteSection section;
     if (!SectionForOutput(section)) return;
     // PDF, SVG, PNG and DXF, as this build writes them.
-    auto dialog = MakeFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), SectionSaveFilters());
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    auto dialog = MakeSaveFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), SectionSaveFilters());
     const QStringList files = RunFileDialog(*dialog);
     if (files.isEmpty()) return;
-    const QString path = SectionSavePath(files.first(), dialog->selectedNameFilter());
-    SaveSectionFile(section, settings_, path);
+    SaveSectionFile(section, settings_, files.first());
 }
 
 void SectionView::OnPrint() {

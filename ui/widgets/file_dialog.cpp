@@ -1,5 +1,6 @@
 #include "ui/widgets/file_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <algorithm>
 
@@ -91,6 +93,34 @@ private:
     QPushButton* button_ = nullptr;
 };
 
+// The first suffix a filter entry lists ("DXF (*.dxf)" gives "dxf"); none
+// for every file ("*").
+QString SuffixOfFilter(const QString& filter) {
+    static const QRegularExpression firstSuffix(QStringLiteral("\\*\\.([^ ;)*]+)"));
+    return firstSuffix.match(filter).captured(1);
+}
+
+// Takes the suffix of the type chosen when the name is accepted, however the
+// type was chosen: the dialog then names that file, and asks about it.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        setDefaultSuffix(SuffixOfFilter(ChosenFilter()));
+        QFileDialog::accept();
+    }
+
+private:
+    // The whole entry of the type chosen: with its details hidden, the
+    // dialog names it by its name alone ("PDF", no pattern).
+    QString ChosenFilter() const {
+        auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const QStringList filters = nameFilters();
+        const int chosen = types ? types->currentIndex() : -1;
+        return chosen >= 0 && chosen < filters.size() ? filters[chosen] : selectedNameFilter();
+    }
+};
+
 void Prepare(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
@@ -103,11 +133,20 @@ void Prepare(QFileDialog& dialog) {
     }
 }
 
+
 }  // namespace
 
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& start,
                                             const QString& filter) {
     auto dialog = std::make_unique<QFileDialog>(parent, title, start, filter);
+    Prepare(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const QString& title, const QString& start,
+                                                const QString& filter) {
+    auto dialog = std::make_unique<SaveDialog>(parent, title, start, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
     Prepare(*dialog);
     return dialog;
 }

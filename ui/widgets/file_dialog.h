@@ -20,6 +20,13 @@ namespace vosk {
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& start,
                                             const QString& filter);
 
+// A save dialog over MakeFileDialog: a name typed without a suffix takes
+// the one of the type chosen ("DXF (*.dxf)" makes name.dxf), as a Windows
+// save dialog adds it, and the question whether to replace a file asks
+// about that name. A name ending in a dot keeps none.
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const QString& title, const QString& start,
+                                                const QString& filter);
+
 // A folder chooser that also takes the name of a folder not made yet, inside
 // one that exists: whoever asked makes it. A name whose parent is not there
 // is still refused.
