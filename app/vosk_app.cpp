@@ -61,7 +61,7 @@ bool CVoskApp::InitInstance(const QStringList& arguments, int& exitCode) {
 
     CommandLine line = ParseCommandLine(arguments);
     if (!line.valid) {
-        ShowMessage(std::string("使い方: vosk [ファイル.vkr] | /p ファイル.vkr | /pt ファイル.vkr プリンタ名"));
+        ShowMessage(std::string("使い方: vosk [ファイル.vkr | 地点ファイル.vks] | /p ファイル.vkr | /pt ファイル.vkr プリンタ名"));
         exitCode = 2;
         return false;
     }

@@ -998,6 +998,15 @@ private slots:
         QCOMPARE(line.file, QString("/pdata/x.vkr"));
         QCOMPARE(ParseCommandLine({"vosk"}).action, CommandLine::New);
         QVERIFY(!ParseCommandLine({"vosk", "/p"}).valid);
+
+        // A line it cannot take: the usage, naming both kinds of file it opens.
+        MessageRecorder shown;
+        CVoskApp app(&shown);
+        int exitCode = 0;
+        QVERIFY(!app.InitInstance({"vosk", "a.vkr", "b.vkr"}, exitCode));
+        QCOMPARE(exitCode, 2);
+        QCOMPARE(shown.texts, std::vector<std::string>{"使い方: vosk [ファイル.vkr | 地点ファイル.vks] | /p ファイル.vkr | "
+                                                       "/pt ファイル.vkr プリンタ名"});
     }
 };
 
