@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -334,35 +335,53 @@ private slots:
     }
 
     // 図面の書き出し through the program's own dialog: a name typed without a
-    // suffix is written as the type chosen, not as a PDF whatever was chosen.
+    // suffix is written as the type chosen, not as a PDF whatever was chosen,
+    // and a file of that name is asked about before it is replaced.
     void drawingExportTakesTheChosenTypesSuffix() {
         CVoskDoc doc;
         CMainFrame frame(&doc);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Chooses `type`, types `name` and presses Return; whether the dialog
+        // then asked to replace a file (answered いいえ).
+        auto exportAs = [&](const QString& type, const QString& name) {
+            bool asked = false;
+            const bool opened = OnModal<QFileDialog>([&] { frame.Action(command::kExportDrawing)->trigger(); },
+                                                     [&](QFileDialog* f) {
+                f->setDirectory(dir_.path());
+                auto* box = f->findChild<QComboBox*>("fileTypeCombo");
+                QVERIFY(box);
+                const int chosen = box->findText(type);
+                QVERIFY(chosen > 0);
+                box->setCurrentIndex(chosen);
+                emit box->activated(chosen);
+                auto* edit = f->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(edit);
+                edit->setText(name);
+                QTimer::singleShot(0, [&] {
+                    if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        asked = true;
+                        question->button(QMessageBox::No)->click();
+                    }
+                });
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            if (!opened) QTest::qFail("no file dialog", __FILE__, __LINE__);
+            return asked;
+        };
         QStringList types{"PNG (*.png)"};
         if (DxfOutputAvailable()) types << "DXF (*.dxf)";
         for (const QString& type : types) {
             const QString name = "drawing-" + type.left(3).toLower();
-            const bool opened = OnModal<QFileDialog>([&] { frame.Action(command::kExportDrawing)->trigger(); },
-                                                     [&](QFileDialog* f) {
-                                                         f->setDirectory(dir_.path());
-                                                         auto* box = f->findChild<QComboBox*>("fileTypeCombo");
-                                                         QVERIFY(box);
-                                                         const int chosen = box->findText(type);
-                                                         QVERIFY(chosen > 0);
-                                                         box->setCurrentIndex(chosen);
-                                                         emit box->activated(chosen);
-                                                         auto* edit = f->findChild<QLineEdit*>("fileNameEdit");
-                                                         QVERIFY(edit);
-                                                         edit->setText(name);
-                                                         QTest::keyClick(edit, Qt::Key_Return);
-                                                     });
-            QVERIFY(opened);
+            QVERIFY(!exportAs(type, name));
             const QString written = Path(name + "." + type.left(3).toLower());
             QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
             QVERIFY(!QFileInfo::exists(Path(name)) && !QFileInfo::exists(Path(name + ".pdf")));
         }
+        const QString kept = Path("drawing-png.png");
+        QVERIFY(QFile::remove(kept) && QFile::copy(VOSK_SOURCE_DIR "/examples/sample.vkr", kept));
+        QVERIFY(exportAs("PNG (*.png)", "drawing-png"));
+        QCOMPARE(QFileInfo(kept).size(), QFileInfo(VOSK_SOURCE_DIR "/examples/sample.vkr").size());
     }
 
     // The desktop's own file dialog (GTK's on GNOME) writes sizes and dates in
