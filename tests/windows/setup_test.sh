@@ -47,8 +47,11 @@ command=$(query 'HKLM\Software\Classes\Vosk.DataSheet\shell\open\command')
 [ "$command" = '"C:\Program Files\Vosk\bin\vosk.exe" "%1"' ] || fail "the open command is '$command'"
 echo "installed: $root; .vkr opens with $command"
 
-# The sheet opened as Explorer opens it: the file type's own command.
-windows_sheet=$(winepath -w "$sheet")
+# The sheet opened as Explorer opens it: the file type's own command. A copy,
+# since the program is ended without closing it: the lock it leaves beside
+# the sheet stays in the work folder.
+cp "$sheet" "$work/"
+windows_sheet=$(winepath -w "$work/$(basename "$sheet")")
 wine cmd /c start "" "$windows_sheet" >/dev/null 2>&1 &
 shown=
 for _ in $(seq 90); do
