@@ -641,7 +641,11 @@ void CMainFrame::ShowSiteValues() {
 }
 
 void CMainFrame::RefreshSection() {
-    section_->Show(site_ ? &site_->GetSite() : nullptr);
+    if (site_) {
+        section_->Show(&site_->GetSite(), QFileInfo(site_->FilePath()).path());
+    } else {
+        section_->Show(nullptr);
+    }
 }
 
 void CMainFrame::RunSiteCommand(int id) {

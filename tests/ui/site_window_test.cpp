@@ -718,6 +718,7 @@ private slots:
         // 保存 with the DXF entry chosen and a name typed without a suffix:
         // the section as the tool's DXF, ".dxf" added.
         QStringList offered;
+        QString startedIn;
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -725,7 +726,7 @@ private slots:
             if (!f) return;
             seen = true;
             offered = f->nameFilters();
-            f->setDirectory(Path("save"));
+            startedIn = f->directory().absolutePath();
             f->selectNameFilter("DXF (*.dxf)");
             auto* name = f->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(name);
@@ -735,6 +736,7 @@ private slots:
         });
         QTest::mouseClick(section->findChild<QPushButton*>("saveSection"), Qt::LeftButton);
         QVERIFY(seen);
+        QCOMPARE(startedIn, QDir(Path("save")).absolutePath());  // beside the site file
         QCOMPARE(offered.first(), QString("PDF (*.pdf)"));
         QVERIFY(offered.contains("DXF (*.dxf)"));
         const std::string dxf = Bytes(Path("save/断面.dxf"));

@@ -1,5 +1,6 @@
 #include "ui/section/section_view.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -116,8 +117,9 @@ SectionView::SectionView(const SettingsStore& settings, QWidget* parent) : QWidg
 
 size_t SectionView::FirstDrawn() const { return static_cast<size_t>(firstDrawn_->value() - 1); }
 
-bool SectionView::Show(const Site* site) {
+bool SectionView::Show(const Site* site, const QString& folder) {
     site_ = site;
+    folder_ = folder;
     const size_t count = site ? site->Count() : 0;
     // The section draws kMaxSectionPoints from the point chosen.
     filling_ = true;
@@ -171,7 +173,9 @@ void SectionView::OnSave() {
     SiteSection section;
     if (!SectionForOutput(section)) return;
     // PDF, SVG, PNG and DXF, as this build writes them.
-    auto dialog = MakeSaveFileDialog(this, QStringLiteral("断面図の保存"), QStringLiteral("断面図.pdf"), SectionSaveFilters());
+    // Beside the site file, not wherever the program was started from.
+    const QString start = QDir(folder_).filePath(QStringLiteral("断面図.pdf"));
+    auto dialog = MakeSaveFileDialog(this, QStringLiteral("断面図の保存"), start, SectionSaveFilters());
     const QStringList files = RunFileDialog(*dialog);
     if (files.isEmpty()) return;
     SaveSectionFile(section, settings_, files.first());

@@ -50,8 +50,9 @@ class SectionView : public QWidget {
 public:
     explicit SectionView(const SettingsStore& settings, QWidget* parent = nullptr);
 
-    // Draws the section of `site` (nullptr: none) again; false when it is refused.
-    bool Show(const Site* site);
+    // Draws the section of `site` (nullptr: none) again; false when it is
+    // refused. Its save dialog starts in `folder`, the site file's.
+    bool Show(const Site* site, const QString& folder = QString());
     // What the buttons do after their dialogs: false when nothing was done.
     bool SaveTo(const QString& path);
     bool PrintTo(QPrinter& printer);
@@ -72,6 +73,7 @@ private:
 
     const SettingsStore& settings_;
     const Site* site_ = nullptr;
+    QString folder_;
     QSpinBox* firstDrawn_;
     QLabel* drawnNote_;
     QLabel* note_;
