@@ -18,7 +18,7 @@ namespace vosk {
 
 struct SettingsStore;
 
-// The section page written to `path` by its suffix: .svg, .png, else PDF.
+// The section page written to `path` by its suffix: .svg, .png, .dxf, else PDF.
 // False (after the message) when it could not be written.
 bool SaveSectionFile(const SiteSection& section, const SettingsStore& settings, const QString& path);
 // The section page printed on `printer`, landscape; false (after the
