@@ -4,6 +4,7 @@
 // すべて保存, the 地点 menu's edits, the section tab drawn from the points in
 // memory with its print and save, and the delivery.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "app/command_table.h"
 #include "app/file_dialogs.h"
@@ -273,6 +275,38 @@ private slots:
         QCOMPARE(frame.Document(), app.Document());
         QCOMPARE(frame.windowTitle(), QString("無題 - Vosk"));
         QVERIFY(shown.texts.empty());
+    }
+
+    // With the site and its section shown, each Alt key the window answers
+    // belongs to one thing, so the menus open from the keyboard as always.
+    void everyAltKeyOfTheWindowIsOnesOwn() {
+        const QString site = ThreePoints(Path("alt"));
+        MessageRecorder shown;
+        CVoskApp app(&shown);
+        QVERIFY(Start(app, site));
+        CMainFrame& frame = *app.MainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.Action(command::kSiteSection)->trigger();
+        QVERIFY(frame.Section()->isVisible());
+
+        std::map<int, QStringList> owners;
+        auto own = [&](const QString& text) {
+            if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty()) owners[key[0].toCombined()] << text;
+        };
+        for (QAction* menu : frame.menuBar()->actions())
+            if (menu->isVisible()) own(menu->text());
+        for (QAbstractButton* button : frame.findChildren<QAbstractButton*>())
+            if (button->isVisible()) own(button->text());
+        for (QLabel* label : frame.findChildren<QLabel*>())
+            if (label->isVisible() && label->buddy()) own(label->text());
+        QVERIFY(owners.size() > 7);
+        for (const auto& [key, texts] : owners) QVERIFY2(texts.size() == 1, qPrintable(texts.join(" / ")));
+
+        for (int menu : {menu::kSite, menu::kSettings}) {
+            QTest::keyClick(&frame, QKeySequence::mnemonic(frame.MenuAt(menu)->title())[0].key(), Qt::AltModifier);
+            QTRY_VERIFY2(frame.MenuAt(menu)->isVisible(), qPrintable(frame.MenuAt(menu)->title()));
+            frame.MenuAt(menu)->close();
+        }
     }
 
     // Alt+↓ and Alt+↑ step through the points (the ends hold), a click or

@@ -89,9 +89,10 @@ SectionView::SectionView(const SettingsStore& settings, QWidget* parent) : QWidg
     firstDrawn_->setRange(1, 1);
     auto* firstLabel = new QLabel(QStringLiteral("断面図の最初の地点:"));
     firstLabel->setBuddy(firstDrawn_);
-    print_ = new QPushButton(QStringLiteral("印刷(&P)..."));
+    // Letters of their own: P and S open the 地点 and 設定 menus of the window.
+    print_ = new QPushButton(QStringLiteral("印刷(&I)..."));
     print_->setObjectName(QStringLiteral("printSection"));
-    save_ = new QPushButton(QStringLiteral("断面図の保存(&S)..."));
+    save_ = new QPushButton(QStringLiteral("断面図の保存(&D)..."));
     save_->setObjectName(QStringLiteral("saveSection"));
     bar->addWidget(firstLabel);
     bar->addWidget(firstDrawn_);
