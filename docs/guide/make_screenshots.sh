@@ -92,8 +92,13 @@ awk -v OFS= -v ORS='\r\n' '
   { print }' "$sheets/site.vks" >"$sheets/located.vks"
 mv "$sheets/located.vks" "$sheets/site.vks"
 
+# The example, copied: the program is ended without closing it, and the
+# lock it leaves stays in the work folder, not in the source tree.
+sample=$work/sample.vkr
+cp "$src/examples/sample.vkr" "$sample"
+
 # The window on the example, its sheet at a zoom that shows a page's width.
-start "$src/examples/sample.vkr"
+start "$sample"
 main=$(window "$main_title")
 xdotool windowmove "$main" 0 0 windowsize "$main" 720 760 windowfocus --sync "$main"
 keys ctrl+minus ctrl+minus ctrl+minus
@@ -141,7 +146,7 @@ shot "$chooser" delivery.png
 stop
 
 # A change left unsaved, then the next start: the bar above the sheet.
-start "$src/examples/sample.vkr"
+start "$sample"
 main=$(window "$main_title")
 xdotool windowmove "$main" 0 0 windowsize "$main" 720 760 windowfocus --sync "$main"
 keys alt+a a
