@@ -29,6 +29,7 @@
 #include "survey/file_lock.h"
 #include "survey/recovery_copy.h"
 #include "tests/ui/recovery_folder.h"
+#include "tests/ui/window_driving.h"
 #include "ui/entry/heading_dlg.h"
 #include "app/site_workspace.h"
 #include "ui/site/site_panel.h"
@@ -47,34 +48,6 @@ std::string Bytes(const QString& path) { return ReadFileBytes(Fs(path)).value_or
 std::optional<LockOwner> LockOf(const QString& path) {
     std::optional<std::string> bytes = ReadFileBytes(LockFileFor(Fs(path)));
     return bytes ? ParseLockFile(*bytes) : std::nullopt;
-}
-
-// The file dialogs answered from a script: nothing (cancelled) once it runs out.
-class ScriptedDialogs : public FileDialogs {
-public:
-    std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
-    std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
-    std::optional<QString> FolderPath(const QString&, const QString&) override { return Next(); }
-    std::optional<QString> Next() {
-        ++asked;
-        if (answers.isEmpty()) return std::nullopt;
-        return answers.takeFirst();
-    }
-    QStringList answers;
-    int asked = 0;
-};
-
-void TypeHeading(CMainFrame& frame, const QString& text) {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CHeadingDlg*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        d->findChild<QLineEdit*>(HeadingFieldName(heading::kSurveyName1))->setText(text);
-        d->accept();
-        driven = true;
-    });
-    frame.Action(command::kHeading)->trigger();
-    QVERIFY(driven);
 }
 
 std::string SurveyNameIn(const QString& file) {
@@ -147,9 +120,9 @@ private slots:
         std::printf("opened: %d\n", opened ? 1 : 0);
         if (opened) {
             std::printf("title at start: %s\n", app.MainFrame()->windowTitle().toUtf8().constData());
-            ScriptedDialogs dialogs;
+            test::PickedFiles dialogs;
             app.Document()->SetFileDialogs(&dialogs);
-            TypeHeading(*app.MainFrame(), QStringLiteral("二人目"));
+            test::TypeHeading(*app.MainFrame(), heading::kSurveyName1, QStringLiteral("二人目"));
             std::printf("title: %s\n", app.MainFrame()->windowTitle().toUtf8().constData());
             app.MainFrame()->Action(command::kSave)->trigger();
             std::printf("save dialogs: %d\n", dialogs.asked);
@@ -201,7 +174,7 @@ private slots:
         QCOMPARE(LockOf(file), mine);
 
         CMainFrame& frame = *app.MainFrame();
-        TypeHeading(frame, QStringLiteral("一人目"));
+        test::TypeHeading(frame, heading::kSurveyName1, QStringLiteral("一人目"));
         messages.choices = {2};  // キャンセル
         frame.Action(command::kSave)->trigger();
         QCOMPARE(messages.texts.size(), size_t(1));
@@ -237,7 +210,7 @@ private slots:
         if (IsChild()) QSKIP("parent only");
         const QString a = WriteSheet(QStringLiteral("a.vkr")), b = Path(QStringLiteral("b.vkr"));
         MessageRecorder messages;
-        ScriptedDialogs dialogs;
+        test::PickedFiles dialogs;
         CVoskDoc doc;
         doc.SetFileDialogs(&dialogs);
         CMainFrame frame(&doc);
@@ -266,12 +239,12 @@ private slots:
         const QString file = WriteSheet(QStringLiteral("again.vkr"));
         MessageRecorder messages;
         messages.choices = {0, 2};  // 名前を付けて保存, then キャンセル
-        ScriptedDialogs dialogs;
+        test::PickedFiles dialogs;
         CVoskDoc doc;
         doc.SetFileDialogs(&dialogs);
         CMainFrame frame(&doc);
         QVERIFY(doc.OpenDocumentFile(file));
-        TypeHeading(frame, QStringLiteral("mine"));
+        test::TypeHeading(frame, heading::kSurveyName1, QStringLiteral("mine"));
         WriteSheet(QStringLiteral("again.vkr"), "theirs");
         dialogs.answers = {file};
         frame.Action(command::kSave)->trigger();
@@ -288,7 +261,7 @@ private slots:
         CMainFrame secondFrame(&second);
         QVERIFY(second.OpenDocumentFile(shared));
         QVERIFY(second.IsReadOnly());
-        TypeHeading(secondFrame, QStringLiteral("mine"));
+        test::TypeHeading(secondFrame, heading::kSurveyName1, QStringLiteral("mine"));
         WriteSheet(QStringLiteral("shared.vkr"), "theirs");
         QFile::remove(QString::fromStdU16String(LockFileFor(Fs(shared)).u16string()));
         dialogs.answers = {shared};
@@ -346,7 +319,7 @@ private slots:
         QVERIFY(WriteFileAtomically(LockFileFor(Fs(file)), FormatLockFile(away)));
         MessageRecorder messages;
         messages.choices = {1};
-        ScriptedDialogs dialogs;
+        test::PickedFiles dialogs;
         CVoskDoc doc;
         doc.SetFileDialogs(&dialogs);
         CMainFrame frame(&doc);
@@ -389,12 +362,12 @@ private slots:
             QFile::remove(elsewhere);
             MessageRecorder messages;
             messages.choices = {c.choice};
-            ScriptedDialogs dialogs;
+            test::PickedFiles dialogs;
             CVoskDoc doc;
             doc.SetFileDialogs(&dialogs);
             CMainFrame frame(&doc);
             QVERIFY(doc.OpenDocumentFile(file));
-            TypeHeading(frame, QStringLiteral("mine"));
+            test::TypeHeading(frame, heading::kSurveyName1, QStringLiteral("mine"));
             if (c.touchOnly) {
                 const auto fs = Fs(file);
                 std::filesystem::last_write_time(fs, std::filesystem::last_write_time(fs) + std::chrono::seconds(3));
@@ -409,7 +382,7 @@ private slots:
             QVERIFY2(doc.PathName() == (c.savedElsewhere ? elsewhere : file), c.what);
             // Saved: the next Save replaces its own bytes without asking.
             if (c.choice != 2 || c.touchOnly) {
-                TypeHeading(frame, QStringLiteral("again"));
+                test::TypeHeading(frame, heading::kSurveyName1, QStringLiteral("again"));
                 frame.Action(command::kSave)->trigger();
                 QVERIFY2(messages.texts.size() == (c.touchOnly ? 0u : 1u), c.what);
                 QVERIFY2(SurveyNameIn(doc.PathName()) == "again", c.what);
@@ -423,7 +396,7 @@ private slots:
         if (IsChild()) QSKIP("parent only");
         const QString site = Path(QStringLiteral("現場.vks"));
         CVoskDoc doc;
-        ScriptedDialogs dialogs;
+        test::PickedFiles dialogs;
         doc.SetFileDialogs(&dialogs);
         CMainFrame frame(&doc);
         dialogs.answers = {site};

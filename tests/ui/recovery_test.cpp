@@ -28,6 +28,7 @@
 #include "settings/settings_store.h"
 #include "survey/data_sheet.h"
 #include "tests/ui/recovery_folder.h"
+#include "tests/ui/window_driving.h"
 #include "ui/entry/blow_data_dlg.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/widgets/dialog_support.h"
@@ -45,43 +46,9 @@ QStringList CopiesIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.vkr")}, QDir::Files);
 }
 
-// Types `text` into heading field `field` through the heading dialog of the
-// window, and confirms it.
-void TypeHeading(CMainFrame& frame, int field, const QString& text) {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CHeadingDlg*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        auto* edit = d->findChild<QLineEdit*>(HeadingFieldName(field));
-        QVERIFY(edit);
-        edit->setText(text);
-        d->accept();
-        driven = true;
-    });
-    frame.Action(command::kHeading)->trigger();
-    QVERIFY(driven);
-}
-
-// The document's file dialogs answered from a list, as the user would pick.
-class PickedFiles : public FileDialogs {
-public:
-    std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
-    std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
-    std::optional<QString> FolderPath(const QString&, const QString&) override { return Next(); }
-    QStringList answers;
-
-private:
-    std::optional<QString> Next() {
-        if (answers.isEmpty()) return std::nullopt;
-        return answers.takeFirst();
-    }
-};
-
-// Starts the window as the program does, on `file` or on nothing.
-bool Start(CVoskApp& app, const QString& file = QString()) {
-    int exitCode = 0;
-    return app.InitInstance(file.isEmpty() ? QStringList{"vosk"} : QStringList{"vosk", file}, exitCode);
-}
+using test::PickedFiles;
+using test::Start;
+using test::TypeHeading;
 
 }  // namespace
 

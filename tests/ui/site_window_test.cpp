@@ -51,6 +51,7 @@
 #include "tests/ui/listed_files.h"
 #include "tests/ui/modal_closer.h"
 #include "tests/ui/recovery_folder.h"
+#include "tests/ui/window_driving.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/section/section_view.h"
 #include "ui/site/site_panel.h"
@@ -59,26 +60,14 @@
 namespace vosk {
 namespace {
 
+using test::PickedFiles;
+using test::Start;
+using test::TypeHeading;
 using Model = SitePointsModel;
 
 std::string Bytes(const QString& path) {
     return ReadFileBytes(std::filesystem::path(path.toStdU16String())).value_or("<missing>");
 }
-
-// The document's file dialogs answered from a list, as the user would pick.
-class PickedFiles : public FileDialogs {
-public:
-    std::optional<QString> OpenPath(const QString&, const QString&, const QString&) override { return Next(); }
-    std::optional<QString> SavePath(const QString&, const QString&) override { return Next(); }
-    std::optional<QString> FolderPath(const QString&, const QString&) override { return Next(); }
-    QStringList answers;
-
-private:
-    std::optional<QString> Next() {
-        if (answers.isEmpty()) return std::nullopt;
-        return answers.takeFirst();
-    }
-};
 
 // A data sheet of one point: heading fields by number (UTF-8), then blow
 // rows "N,depth,Δh,Nd,".
@@ -91,23 +80,6 @@ std::string Sheet(const std::map<int, std::string>& heading, const std::vector<s
     s += "$$A\r\n$$C\r\n";
     for (const std::string& r : rows) s += r + "\r\n";
     return s + "$$c\r\n";
-}
-
-// Types `text` into heading field `field` through the heading dialog.
-void TypeHeading(CMainFrame& frame, int field, const QString& text) {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CHeadingDlg*>(QApplication::activeModalWidget());
-        test::ModalCloser closer{d};
-        QVERIFY(d);
-        auto* edit = d->findChild<QLineEdit*>(HeadingFieldName(field));
-        QVERIFY(edit);
-        edit->setText(text);
-        d->accept();
-        driven = true;
-    });
-    frame.Action(command::kHeading)->trigger();
-    QVERIFY(driven);
 }
 
 QString Text(const QAbstractItemModel* model, int row, int column) {
@@ -155,10 +127,6 @@ class SiteWindowTest : public QObject {
             site += QStringLiteral("\n[point]\nsheet=%1.vkr\nat=%2\n").arg(QString::fromStdString(name)).arg((i - 1) * 10);
         }
         return Write(folder + "/site.vks", site.toStdString());
-    }
-    static bool Start(CVoskApp& app, const QString& file = QString()) {
-        int exitCode = 0;
-        return app.InitInstance(file.isEmpty() ? QStringList{"vosk"} : QStringList{"vosk", file}, exitCode);
     }
     // Types `text` into the panel's cell as the user does: F2, the text, Enter.
     static void TypeInCell(QTableView* table, int row, int column, const QString& text) {
