@@ -283,13 +283,7 @@ bool SiteWorkspace::AddOpenSheet(const QString& file) {
     }
     SitePoint point;
     point.sheet = std::move(sheet);
-    if (SiteRefusal r = site_.Append(std::move(point), site_.NextPosition())) {
-        ShowMessage(r.text);
-        return false;
-    }
-    points_.push_back(OpenPoint(static_cast<int>(site_.Count()) - 1));
-    emit RowsChanged();
-    SiteEdited();
+    if (!AppendPoint(std::move(point))) return false;
     if (current_ < 0) SetCurrent(Count() - 1);
     return true;
 }
@@ -306,6 +300,12 @@ bool SiteWorkspace::AddNewPoint(const QString& file) {
     }
     SitePoint point;
     point.sheet = SectionSheet{Path(absolute), survey};
+    if (!AppendPoint(std::move(point))) return false;
+    SetCurrent(Count() - 1);
+    return true;
+}
+
+bool SiteWorkspace::AppendPoint(SitePoint point) {
     if (SiteRefusal r = site_.Append(std::move(point), site_.NextPosition())) {
         ShowMessage(r.text);
         return false;
@@ -313,7 +313,6 @@ bool SiteWorkspace::AddNewPoint(const QString& file) {
     points_.push_back(OpenPoint(static_cast<int>(site_.Count()) - 1));
     emit RowsChanged();
     SiteEdited();
-    SetCurrent(Count() - 1);
     return true;
 }
 

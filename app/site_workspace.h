@@ -114,6 +114,9 @@ private:
     struct Point;
     // Opens the sheet of `row` in a document of its own; nullptr when refused.
     std::unique_ptr<Point> OpenPoint(int row);
+    // Appends `point` at the next position with its sheet open; false (after
+    // the message) when the site refuses it.
+    bool AppendPoint(SitePoint point);
     int RowOf(const CVoskDoc* doc) const;
     // The first row of the sheet `file`, -1 when none.
     int RowOfFile(const QString& file) const;
