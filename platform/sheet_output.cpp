@@ -10,9 +10,7 @@
 #include <cmath>
 #include <string_view>
 
-#ifdef VOSK_DXF_OUTPUT
 #include "platform/dxf_canvas.h"
-#endif
 #include "platform/file_io.h"
 #include "platform/qt_canvas.h"
 
@@ -159,9 +157,6 @@ std::unique_ptr<PagedOutput> OpenSheetPdf(const std::filesystem::path& path) {
     return std::make_unique<PdfOutput>(path, kPaperDpi);
 }
 
-#ifdef VOSK_DXF_OUTPUT
-bool DxfOutputAvailable() { return true; }
-
 namespace {
 
 // The DXF output with the Qt canvas it measures texts with: a painter on a
@@ -191,18 +186,13 @@ std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path& path, PageOrie
     if (!out->IsOpen()) return nullptr;
     return out;
 }
-#else
-bool DxfOutputAvailable() { return false; }
-
-std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path&, PageOrientation) { return nullptr; }
-#endif
 
 std::optional<DrawingFormat> DrawingFormatOf(const std::filesystem::path& path) {
     const QString suffix = QString::fromStdU16String(path.extension().u16string()).toLower();
     if (suffix == QLatin1String(".pdf")) return DrawingFormat::Pdf;
     if (suffix == QLatin1String(".png")) return DrawingFormat::Png;
     if (suffix == QLatin1String(".svg") && SvgOutputAvailable()) return DrawingFormat::Svg;
-    if (suffix == QLatin1String(".dxf") && DxfOutputAvailable()) return DrawingFormat::Dxf;
+    if (suffix == QLatin1String(".dxf")) return DrawingFormat::Dxf;
     return std::nullopt;
 }
 
@@ -210,7 +200,7 @@ QString DrawingFileFilters() {
     QStringList filters{QStringLiteral("PDF (*.pdf)")};
     if (SvgOutputAvailable()) filters << QStringLiteral("SVG (*.svg)");
     filters << QStringLiteral("PNG (*.png)");
-    if (DxfOutputAvailable()) filters << QStringLiteral("DXF (*.dxf)");
+    filters << QStringLiteral("DXF (*.dxf)");
     return filters.join(QStringLiteral(";;"));
 }
 

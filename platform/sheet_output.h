@@ -70,11 +70,9 @@ private:
 // writes it: what the delivery opens for each point.
 std::unique_ptr<PagedOutput> OpenSheetPdf(const std::filesystem::path& path);
 
-// Whether this build writes DXF (a cross build without dxflib does not).
-bool DxfOutputAvailable();
 // A DXF drawing of A4 pages (side by side) drawn on the paper grid, texts in
 // rectangles broken into lines as the installed fonts lay them out. Null
-// when the file cannot be written or the build writes no DXF.
+// when the file cannot be written.
 std::unique_ptr<PagedOutput> OpenDxf(const std::filesystem::path& path,
                                      PageOrientation orientation = PageOrientation::Portrait);
 

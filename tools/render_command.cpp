@@ -65,8 +65,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     if (int rc = ParseDrawArguments(args, a); rc != kDone) return rc;
     if (a.output.empty()) return Usage("render needs -o OUT.pdf, OUT.png, OUT.svg or OUT.dxf");
     if (EndsWith(a.output, ".pdf")) return RenderPages(a, false);
-    if (EndsWith(a.output, ".dxf"))
-        return DxfOutputAvailable() ? RenderPages(a, true) : Usage("this build writes no DXF: " + a.output);
+    if (EndsWith(a.output, ".dxf")) return RenderPages(a, true);
     if (EndsWith(a.output, ".png")) return RenderPicture(a, false);
     if (EndsWith(a.output, ".svg"))
         return SvgOutputAvailable() ? RenderPicture(a, true) : Usage("this build writes no SVG: " + a.output);

@@ -70,7 +70,6 @@ int ParseSectionArguments(const std::vector<std::string>& args, SectionArguments
         !EndsWith(a.output, ".dxf"))
         return Usage("section writes .pdf, .svg, .png or .dxf: " + a.output);
     if (EndsWith(a.output, ".svg") && !SvgOutputAvailable()) return Usage("this build writes no SVG: " + a.output);
-    if (EndsWith(a.output, ".dxf") && !DxfOutputAvailable()) return Usage("this build writes no DXF: " + a.output);
     if (atGiven && a.options.at.empty()) return Usage("--at needs positions");
     return kDone;
 }

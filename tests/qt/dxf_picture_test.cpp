@@ -118,7 +118,6 @@ double InkFound(const QImage& a, const QImage& b, int reach) {
 }
 
 TEST(DxfPictureTest, ExampleSheetDrawnBackFromItsDxf) {
-    if (!DxfOutputAvailable()) GTEST_SKIP() << "this build writes no DXF";
     QTemporaryDir dir;
     qputenv("VOSK_DRIVES", dir.filePath("drives").toUtf8());
     SectionSheet sheet;

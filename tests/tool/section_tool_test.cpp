@@ -170,7 +170,6 @@ TEST_F(SectionToolTest, WritesALandscapePage) {
     EXPECT_EQ(Tool(args).status, 2) << "a build without SVG refuses it";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "s.svg"));
 #endif
-#ifdef VOSK_DXF_OUTPUT
     // One landscape page in millimetres, the profiles on their own layer.
     std::string dxf = run("s.dxf");
     EXPECT_NE(dxf.find("$EXTMAX\r\n 10\r\n297.0\r\n 20\r\n210.0\r\n"), std::string::npos);
@@ -180,7 +179,6 @@ TEST_F(SectionToolTest, WritesALandscapePage) {
     std::vector<std::string> nowhere = files;
     nowhere.insert(nowhere.end(), {"-o", (dir_ / "no" / "such" / "s.dxf").string()});
     EXPECT_EQ(Tool(nowhere).status, 4);
-#endif
 }
 
 }  // namespace

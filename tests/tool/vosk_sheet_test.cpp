@@ -479,7 +479,6 @@ TEST_F(ToolTest, RenderedDxfHoldsEveryPageSideBySide) {
     std::string two = Write("two.vkr", BlowSheet(50, "100"));
     std::string one = Write("one.vkr", BlowSheet(5, "100"));
     std::string out = PathToUtf8(dir_ / PathFromUtf8("図面.dxf"));
-#ifdef VOSK_DXF_OUTPUT
     ToolRun r = Tool({"render", two, one, "-o", out});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string dxf = ReadFileBytes(PathFromUtf8(out)).value_or("");
@@ -497,10 +496,6 @@ TEST_F(ToolTest, RenderedDxfHoldsEveryPageSideBySide) {
     EXPECT_EQ(Tool({"render", two, "-o", (dir_ / "no" / "such" / "x.dxf").string()}).status, 4);
     EXPECT_EQ(Tool({"render", two, (dir_ / "missing.vkr").string(), "-o", out}).status, 4);
     EXPECT_EQ(ReadFileBytes(PathFromUtf8(out)).value_or(""), dxf);
-#else
-    EXPECT_EQ(Tool({"render", two, "-o", out}).status, 2) << "a build without DXF refuses it";
-    EXPECT_FALSE(fs::exists(PathFromUtf8(out)));
-#endif
 }
 
 }  // namespace

@@ -436,7 +436,6 @@ private slots:
         QImage expected = RenderPageImage(96, [&](Canvas& c) { DrawSheetPage(c, doc_->Survey(), Settings(), 2); });
         QCOMPARE(QImage(Path("page.png")).convertToFormat(QImage::Format_RGB32), expected);
 
-#ifdef VOSK_DXF_OUTPUT
         // A DXF: both pages side by side on one drawing.
         QVERIFY(dialogs_.lastFilter.contains("DXF (*.dxf)|*.dxf|"));
         dialogs_.answers = {Path("drawing.DXF")};
@@ -444,9 +443,6 @@ private slots:
         const std::string dxf = Bytes(Path("drawing.DXF"));
         QVERIFY(dxf.find("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n") != std::string::npos);
         QVERIFY(dxf.find("$EXTMAX\r\n 10\r\n430.0\r\n 20\r\n297.0\r\n") != std::string::npos);
-#else
-        QVERIFY(!dialogs_.lastFilter.contains("DXF"));
-#endif
         QVERIFY(messages.texts.empty());
 
         // Cancelled: nothing asked further. Unwritable: the save failure, the file before kept.

@@ -369,9 +369,7 @@ private slots:
             if (!opened) QTest::qFail("no file dialog", __FILE__, __LINE__);
             return asked;
         };
-        QStringList types{"PNG (*.png)"};
-        if (DxfOutputAvailable()) types << "DXF (*.dxf)";
-        for (const QString& type : types) {
+        for (const QString type : {"PNG (*.png)", "DXF (*.dxf)"}) {
             const QString name = "drawing-" + type.left(3).toLower();
             QVERIFY(!exportAs(type, name));
             const QString written = Path(name + "." + type.left(3).toLower());
