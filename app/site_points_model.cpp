@@ -129,9 +129,7 @@ QVariant SitePointsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (const PointColumn* c = PointColumnOf(index.column())) return U(point.Field(c->field));
     switch (index.column()) {
-        case kNameColumn:
-            return point.sheet.survey ? U(Cp932ToUtf8(SectionPointName(*point.sheet.survey, point.sheet.file)))
-                                      : QString();
+        case kNameColumn: return point.sheet.survey ? U(workspace_.Summary(row).name) : QString();
         case kFileColumn: {
             const QString name = QFileInfo(U(point.sheet.file)).fileName();
             // A sheet that could not be read stays in its row, marked, so the user can mend it.
@@ -143,12 +141,12 @@ QVariant SitePointsModel::data(const QModelIndex& index, int role) const {
         default: break;
     }
     if (!point.sheet.survey) return {};
-    const PointSummary& summary = const_cast<SiteWorkspace&>(workspace_).Summary(row);
+    const PointSummary& summary = workspace_.Summary(row);
     switch (index.column()) {
         case kElevationColumn:
             return summary.hasElevation ? U(Cp932ToUtf8(point.sheet.survey->heading[heading::kElevation])) : QString();
-        case kLastDepthColumn: return summary.hasDepth ? Number(summary.lastDepth, 2) : QString();
-        case kMaxNdColumn: return summary.hasDepth ? Number(summary.maxNd, 1) : QString();
+        case kLastDepthColumn: return summary.finalDepth ? Number(*summary.finalDepth, 2) : QString();
+        case kMaxNdColumn: return summary.maxNd ? Number(*summary.maxNd, 1) : QString();
         case kErrorsColumn: return summary.errors;
         case kWarningsColumn: return summary.warnings;
         default: return {};

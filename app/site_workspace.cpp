@@ -7,8 +7,6 @@
 
 #include "app/site_points_model.h"
 #include "app/vosk_doc.h"
-#include "entry/blow_checks.h"
-#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/message_service.h"
 #include "platform/string_table.h"
@@ -227,22 +225,9 @@ bool SiteWorkspace::SaveSiteFile() {
 const PointSummary& SiteWorkspace::Summary(int row) {
     Point& p = *points_[static_cast<size_t>(row)];
     if (!p.summaryStale) return p.summary;
-    p.summary = PointSummary{};
     p.summaryStale = false;
     const SectionSheet& sheet = site_.Rows()[static_cast<size_t>(row)].point.sheet;
-    if (!sheet.survey) return p.summary;
-    // The depths and Nd as the section reads them, from the ground down.
-    const SectionPoint point = MakeSectionPoint(*sheet.survey, sheet.file, 0, kDefaultSectionThreshold, true);
-    p.summary.hasElevation = point.hasElevation;
-    for (const SectionGroup& g : point.groups) {
-        p.summary.hasDepth = true;
-        p.summary.lastDepth = std::max(p.summary.lastDepth, -g.bottom);
-        p.summary.maxNd = std::max(p.summary.maxNd, g.nd);
-    }
-    for (const CheckFinding& f : CheckSurvey(*sheet.survey)) {
-        if (f.severity == Severity::Error) ++p.summary.errors;
-        if (f.severity == Severity::Warning) ++p.summary.warnings;
-    }
+    p.summary = sheet.survey ? SummarisePoint(*sheet.survey, sheet.file) : PointSummary{};
     return p.summary;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "site/site.h"
+#include "site/workbook.h"
 #include "survey/file_fingerprint.h"
 #include "survey/file_lock.h"
 #include "survey/recovery_copy.h"
@@ -25,16 +26,6 @@ namespace vosk {
 class CVoskDoc;
 class FileDialogs;
 class SitePointsModel;
-
-// What the panel shows of a point beyond the site file: worked out from its
-// survey and kept until the survey changes, so a switch never waits for it.
-struct PointSummary {
-    bool hasElevation = false;  // the heading's ground elevation is a number
-    bool hasDepth = false;
-    double lastDepth = 0;  // metres
-    double maxNd = 0;
-    int errors = 0, warnings = 0;
-};
 
 class SiteWorkspace : public QObject {
     Q_OBJECT

@@ -156,6 +156,7 @@ PointSummary SummarisePoint(const SurveyData& survey, const std::string& file) {
     PointSummary s;
     s.name = Cp932ToUtf8(SectionPointName(survey, file));
     const SectionPoint point = MakeSectionPoint(survey, file, 0, kDefaultSectionThreshold, true);
+    s.hasElevation = point.hasElevation;
     for (const SectionGroup& g : point.groups) {
         s.finalDepth = std::max(s.finalDepth.value_or(0), -g.bottom);
         s.maxNd = std::max(s.maxNd.value_or(0), g.nd);

@@ -26,6 +26,7 @@ inline constexpr std::string_view kOverviewSheetName = "一覧";
 // check's findings.
 struct PointSummary {
     std::string name;             // UTF-8
+    bool hasElevation = false;    // the heading's ground elevation is a number
     std::optional<double> finalDepth;  // metres, the last blow group's bottom
     std::optional<double> maxNd;
     int errors = 0, warnings = 0;
