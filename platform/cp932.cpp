@@ -53,6 +53,16 @@ size_t FindCp932(std::string_view text, std::string_view part) {
     return part.empty() ? 0 : std::string_view::npos;
 }
 
+std::vector<std::string_view> Cp932Characters(std::string_view text) {
+    std::vector<std::string_view> chars;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = Cp932CharLength(text, i);
+        chars.push_back(text.substr(i, len));
+        i += len;
+    }
+    return chars;
+}
+
 size_t Cp932FitLength(std::string_view text, size_t maxBytes) {
     size_t i = 0;
     while (i < text.size()) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vosk {
 
@@ -38,6 +39,10 @@ namespace vosk {
 inline size_t Cp932CharLength(std::string_view text, size_t i) {
     return IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
+
+// The characters of `text`, each one or two bytes (a lead byte at the very
+// end stands alone).
+std::vector<std::string_view> Cp932Characters(std::string_view text);
 
 // The longest start of `text` of at most `maxBytes` bytes that ends on a
 // character boundary.

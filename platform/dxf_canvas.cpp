@@ -160,17 +160,6 @@ std::string TextValue(std::string_view text) {
     return out;
 }
 
-// The characters of a CP932 text.
-std::vector<std::string_view> Characters(std::string_view text) {
-    std::vector<std::string_view> chars;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = Cp932CharLength(text, i);
-        chars.push_back(text.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
-
 }  // namespace
 
 std::string DxfLayerName(DrawingLayer layer) {
@@ -238,6 +227,7 @@ bool DxfCanvas::SelectFont(const FontRequest& font) {
     if (measure_ && !measure_->SelectFont(font)) return false;
     if (font.heightPx == 0) return false;
     font_ = font;
+    gothic_ = IsGothicFace(font.face);
     return true;
 }
 
@@ -275,7 +265,7 @@ void DxfCanvas::AddText(double x, double y, HAlign h, VAlign v, std::string_view
     }
     texts_.push_back(Text{layer_, ColourIndex(font_.colour), Xmm(x), Ymm(y), heightPx * kMmPerInch / dpiY_,
                           font_.angleDegrees, h == HAlign::Left ? 0 : h == HAlign::Center ? 1 : 2,
-                          v == VAlign::Top ? 3 : 1, IsGothicFace(font_.face), TextValue(body)});
+                          v == VAlign::Top ? 3 : 1, gothic_, TextValue(body)});
 }
 
 void DxfCanvas::TextOut(int x, int y, std::string_view text) {
@@ -306,7 +296,7 @@ int DxfCanvas::DrawTextInRect(int left, int top, int right, int bottom, std::str
         if (!(flags & kWordBreak) || paragraph.empty()) {
             lines.emplace_back(paragraph);
         } else {
-            std::vector<std::string_view> chars = Characters(paragraph);
+            std::vector<std::string_view> chars = Cp932Characters(paragraph);
             const int oneLine = MeasureHeight(width, chars[0], flags);
             size_t i = 0;
             while (i < chars.size()) {
@@ -331,7 +321,7 @@ int DxfCanvas::DrawTextInRect(int left, int top, int right, int bottom, std::str
                 }
                 lines.push_back(std::move(line));
                 i = j;
-                while (i < chars.size() && chars[i] == " " && i < chars.size()) ++i;  // blanks at a break go
+                while (i < chars.size() && chars[i] == " ") ++i;  // blanks at a break go
             }
         }
         if (end >= text.size()) break;

@@ -96,6 +96,7 @@ private:
     double pageWidthMm_, pageHeightMm_;
     Canvas* measure_;
     FontRequest font_;
+    bool gothic_ = false;  // the face selected is drawn in the GOTHIC style
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
     DrawingLayer layer_ = DrawingLayer::Frame;

@@ -127,7 +127,7 @@ std::string DatumWarning(const SiteSection& section);
 // is one decimal number. False for anything else.
 bool ParseSectionNumber(std::string_view text, double& value);
 
-// Position texts: "0", "10", "12.5" … as the dialog and --at show them.
+// Position texts: "0", "10", "12.5" … as the site panel and --at show them.
 std::string FormatSectionNumber(double value);
 
 }  // namespace vosk

@@ -27,17 +27,6 @@ void DrawRowRule(SheetContext& cx, double x1, double x2, double y) {
         DrawDashedLineMm(cx, x1, y, x2, y, set.tableRuleDashPx, set.tableRuleGapPx, set.tableRuleWidthPx, kBlack);
 }
 
-// The characters of a CP932 text; a lead byte at the very end stands alone.
-std::vector<std::string_view> Characters(std::string_view text) {
-    std::vector<std::string_view> chars;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = Cp932CharLength(text, i);
-        chars.push_back(text.substr(i, len));
-        i += len;
-    }
-    return chars;
-}
-
 }  // namespace
 
 void DrawStyle2Sheet(SheetContext& cx) {
@@ -200,7 +189,7 @@ void DrawVerticalSoilName(SheetContext& cx, double x1, double y1, double x2, dou
         }
         return;
     }
-    std::vector<std::string_view> chars = Characters(name);
+    std::vector<std::string_view> chars = Cp932Characters(name);
     const double n = static_cast<double>(std::max<size_t>(chars.size(), 1));
     const double total = n * ch;
     double yStart = (y1 + y2) / 2 - total / 2;

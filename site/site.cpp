@@ -9,6 +9,25 @@
 namespace vosk {
 namespace {
 
+// Whether heading field `field` is one every point of a survey shares.
+bool IsSurveyWideField(int field) {
+    using namespace heading;
+    switch (field) {
+        case kSurveyName1: case kSurveyName2:
+        case kDatePrefix: case kYear: case kMonth: case kDay:
+        case kTester: case kWeather: case kCompanyName:
+        // The sheet's options: scales, style, frame, columns, footer.
+        case kDepthScale: case kJgsFrame: case kDigitsNd: case kSheetStyle: case kTwoColumns:
+        case kVerticalSoilNames: case kElevationInParentheses: case kCompanyRight: case kRowsPerPage:
+        case kNdScale: case kFooterBefore: case kFooterStartPage: case kFooterAfter: case kFooterFromBottomLine:
+        case kFooterTopMm: case kFooterBelowLineMm: case kFooterCentred: case kFooterLeftMm: case kFooterCentreMm:
+        case kJacicSoilNames:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -186,23 +205,6 @@ void Site::SetSheetFile(size_t row, const std::string& file) {
     if (row < rows_.size()) rows_[row].point.sheet.file = file;
 }
 
-bool IsSurveyWideField(int field) {
-    using namespace heading;
-    switch (field) {
-        case kSurveyName1: case kSurveyName2:
-        case kDatePrefix: case kYear: case kMonth: case kDay:
-        case kTester: case kWeather: case kCompanyName:
-        // The sheet's options: scales, style, frame, columns, footer.
-        case kDepthScale: case kJgsFrame: case kDigitsNd: case kSheetStyle: case kTwoColumns:
-        case kVerticalSoilNames: case kElevationInParentheses: case kCompanyRight: case kRowsPerPage:
-        case kNdScale: case kFooterBefore: case kFooterStartPage: case kFooterAfter: case kFooterFromBottomLine:
-        case kFooterTopMm: case kFooterBelowLineMm: case kFooterCentred: case kFooterLeftMm: case kFooterCentreMm:
-        case kJacicSoilNames:
-            return true;
-        default:
-            return false;
-    }
-}
 
 void StartPointHeading(const HeadingFields& from, HeadingFields& to) {
     for (int f = 0; f <= kHeadingFieldCount; ++f) to[f] = IsSurveyWideField(f) ? from[f] : FieldText();

@@ -120,8 +120,6 @@ std::vector<SharedPointName> SharedPointNames(const Site& site);
 // weather, company and the sheet's options) taken, the point's own (its
 // number, elevation, depths, remarks, memo) left empty.
 void StartPointHeading(const HeadingFields& from, HeadingFields& to);
-// Whether heading field `field` is one every point of a survey shares.
-bool IsSurveyWideField(int field);
 
 // The checks of the values a site holds; each returns the refusal without
 // the file's name or line, which the caller adds.

@@ -82,7 +82,7 @@ Worksheet PointSheet(const std::string& name, const SurveyData& survey, const st
     Worksheet ws;
     ws.name = name;
     ws.frozenRows = kTableRow + 1;
-    ws.Put(0, 0, Head("地点 " + Cp932ToUtf8(SectionPointName(survey, file))));
+    ws.Put(0, 0, Head("地点 " + s.name));
     ws.Put(0, kBlowColumn, WorkbookCell::Of(PathToUtf8(PathFromUtf8(file))));
 
     // The heading fields that have a name and a value.

@@ -78,6 +78,7 @@ const CommandHelp kCommands[] = {
      "  --threshold T     the Nd whose depth the section connects (default 10)\n"
      "  --by-depth        draw every point from 0 m at its top; no ground elevation needed\n"
      "  --dpi D           device pixels per inch, 1 to 4800 (default 600 for PDF, 96 otherwise)\n"
+     "  a DXF is in millimetres of the paper (no --dpi)\n"
      "  site files may stand wherever data sheets do\n"},
     {"workbook", "the whole site as one Excel workbook",
      "workbook SITE.vks|FILE.vkr ... -o OUT.xlsx [--converted-n RELATION]\n",

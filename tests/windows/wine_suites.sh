@@ -108,7 +108,7 @@ unset SOURCE_DATE_EPOCH
 ok=1
 for name in "${names[@]}"; do
   for side in linux windows; do
-    ls "$work/$side/${name%.vkr}"*.dxf >/dev/null 2>&1 || { echo "$name: no $side DXF"; ok=0; }
+    [ -s "$work/$side/${name%.vkr}.dxf" ] || { echo "$name: no $side DXF"; ok=0; }
   done
 done
 if ! diff -r --brief -x '*.xlsx' "$work/linux" "$work/windows"; then echo "the DXF files differ"; ok=0; fi
