@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/file_dialogs.h"
+#include "app/fs_path.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/message_service.h"
@@ -18,8 +19,6 @@ namespace {
 
 const QString kFieldFilter =
     QStringLiteral("野帳データ (*.csv;*.json;*.txt)|*.csv;*.json;*.txt|すべてのファイル (*.*)|*.*||");
-
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 }  // namespace
 

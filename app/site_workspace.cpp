@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/fs_path.h"
 #include "app/site_points_model.h"
 #include "app/vosk_doc.h"
 #include "platform/file_io.h"
@@ -18,7 +19,6 @@ namespace vosk {
 namespace {
 
 std::string Path(const QString& path) { return path.toStdString(); }
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 const QString kSiteFilter = QStringLiteral("地点ファイル (*.vks)|*.vks|すべて(*.*)|*.*||");
 

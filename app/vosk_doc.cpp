@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "app/fs_path.h"
 #include "entry/blow_table_text.h"
 #include "platform/cp932.h"
 #include "platform/drive_map.h"
@@ -25,9 +26,6 @@ const QString kCsvFilter = QStringLiteral("CSV ファイル(*.csv)|*.csv|すべ�
 const QString kCsvExtension = QStringLiteral("csv");
 // The most steps kept; older ones are dropped.
 constexpr int kUndoSteps = 100;
-
-// From UTF-16, so a Japanese file name is right on every system.
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 }  // namespace
 
