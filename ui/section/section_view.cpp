@@ -12,13 +12,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/message_service.h"
 #include "platform/qt_canvas.h"
 #include "platform/sheet_output.h"
 #include "platform/string_table.h"
 #include "render/site_section_drawing.h"
-#include "ui/section/section_save.h"
 #include "settings/settings_store.h"
 #include "ui/widgets/file_dialog.h"
 
@@ -27,14 +27,21 @@ namespace {
 
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-}  // namespace
-
+// The section page written to `path` by its suffix as the tool's section
+// command tells it (an unknown one as PDF): PDF or DXF on the paper grid,
+// SVG or PNG at the section's picture resolution. False (after the message)
+// when it could not be written; the previous file is left as it was.
 bool SaveSectionFile(const SiteSection& section, const SettingsStore& settings, const QString& path) {
-    const bool ok = SaveSectionDrawing(path, section, settings);
+    const std::filesystem::path file(path.toStdU16String());
+    auto draw = [&](Canvas& canvas) { DrawSiteSection(canvas, section, settings); };
+    const bool ok = WriteDrawingPage(file, DrawingFormatOf(file).value_or(DrawingFormat::Pdf), kSectionPictureDpi,
+                                     draw, PageOrientation::Landscape);
     if (!ok) ShowMessage(message::kSaveFailed);
     return ok;
 }
 
+// The section page printed on `printer`, landscape; false (after the
+// message) when the printer could not be started.
 bool PrintSection(const SiteSection& section, const SettingsStore& settings, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -51,6 +58,8 @@ bool PrintSection(const SiteSection& section, const SettingsStore& settings, QPr
     painter.end();
     return true;
 }
+
+}  // namespace
 
 SectionPreview::SectionPreview(const SettingsStore& settings, QWidget* parent)
     : QWidget(parent), settings_(settings) {
@@ -176,7 +185,7 @@ void SectionView::OnSave() {
     // PDF, SVG, PNG and DXF, as this build writes them.
     // Beside the site file, not wherever the program was started from.
     const QString start = QDir(folder_).filePath(QStringLiteral("断面図.pdf"));
-    auto dialog = MakeSaveFileDialog(this, QStringLiteral("断面図の保存"), start, SectionSaveFilters());
+    auto dialog = MakeSaveFileDialog(this, QStringLiteral("断面図の保存"), start, DrawingFileFilters());
     const QStringList files = RunFileDialog(*dialog);
     if (files.isEmpty()) return;
     SaveSectionFile(section, settings_, files.first());

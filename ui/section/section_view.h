@@ -2,7 +2,6 @@
 // 断面図 in the window: the section of at most 30 points of the open site
 // drawn from the points as they are in memory, which of them it draws when
 // the site holds more, why it cannot be drawn now, and its print and save.
-// Saving and printing a section are the functions below, one place each.
 
 #include <QString>
 #include <QWidget>
@@ -17,13 +16,6 @@ class QSpinBox;
 namespace vosk {
 
 struct SettingsStore;
-
-// The section page written to `path` by its suffix: .svg, .png, .dxf, else PDF.
-// False (after the message) when it could not be written.
-bool SaveSectionFile(const SiteSection& section, const SettingsStore& settings, const QString& path);
-// The section page printed on `printer`, landscape; false (after the
-// message) when the printer could not be started.
-bool PrintSection(const SiteSection& section, const SettingsStore& settings, QPrinter& printer);
 
 // The page drawn to fit the widget, on white paper.
 class SectionPreview : public QWidget {
