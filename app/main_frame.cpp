@@ -205,24 +205,24 @@ CMainFrame::~CMainFrame() {
     }
 }
 
-QString CMainFrame::DroppedDataSheet(const QMimeData* data) {
+namespace {
+
+// The one local file a drag carries when its suffix is `suffix`; empty otherwise.
+QString DroppedFile(const QMimeData* data, const QString& suffix) {
     if (!data || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
-    // One survey at a time: several files are refused rather than guessed at.
+    // One file at a time: several are refused rather than guessed at.
     if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
     const QString path = urls.front().toLocalFile();
-    if (QFileInfo(path).suffix().compare(QStringLiteral("vkr"), Qt::CaseInsensitive) != 0) return {};
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) return {};
     return path;
 }
 
-QString CMainFrame::DroppedSiteFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    const QString path = urls.front().toLocalFile();
-    if (QFileInfo(path).suffix().compare(QStringLiteral("vks"), Qt::CaseInsensitive) != 0) return {};
-    return path;
-}
+}  // namespace
+
+QString CMainFrame::DroppedDataSheet(const QMimeData* data) { return DroppedFile(data, QStringLiteral("vkr")); }
+
+QString CMainFrame::DroppedSiteFile(const QMimeData* data) { return DroppedFile(data, QStringLiteral("vks")); }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
