@@ -43,18 +43,13 @@ const char* const kChoiceEnv = "VOSK_LOCK_TEST_CHOICE";
 
 std::filesystem::path Fs(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
-std::string Bytes(const QString& path) { return ReadFileBytes(Fs(path)).value_or("<missing>"); }
-
 std::optional<LockOwner> LockOf(const QString& path) {
     std::optional<std::string> bytes = ReadFileBytes(LockFileFor(Fs(path)));
     return bytes ? ParseLockFile(*bytes) : std::nullopt;
 }
 
-std::string SurveyNameIn(const QString& file) {
-    auto survey = std::make_unique<SurveyData>();
-    ReadDataSheet(*survey, Bytes(file), ReadPath::Framework);
-    return Cp932ToUtf8(survey->heading[heading::kSurveyName1]);
-}
+using test::Bytes;
+using test::SurveyNameIn;
 
 }  // namespace
 

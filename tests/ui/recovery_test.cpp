@@ -38,14 +38,11 @@ namespace {
 
 const char* const kChildEnv = "VOSK_RECOVERY_TEST_CHILD";
 
-std::string Bytes(const QString& path) {
-    return ReadFileBytes(std::filesystem::path(path.toStdU16String())).value_or("<missing>");
-}
-
 QStringList CopiesIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.vkr")}, QDir::Files);
 }
 
+using test::Bytes;
 using test::PickedFiles;
 using test::Start;
 using test::TypeHeading;

@@ -60,14 +60,12 @@
 namespace vosk {
 namespace {
 
+using test::Bytes;
 using test::PickedFiles;
+using test::SurveyNameIn;
 using test::Start;
 using test::TypeHeading;
 using Model = SitePointsModel;
-
-std::string Bytes(const QString& path) {
-    return ReadFileBytes(std::filesystem::path(path.toStdU16String())).value_or("<missing>");
-}
 
 // A data sheet of one point: heading fields by number (UTF-8), then blow
 // rows "N,depth,Δh,Nd,".
@@ -84,12 +82,6 @@ std::string Sheet(const std::map<int, std::string>& heading, const std::vector<s
 
 QString Text(const QAbstractItemModel* model, int row, int column) {
     return model->data(model->index(row, column)).toString();
-}
-
-std::string SurveyNameOf(const QString& file) {
-    auto survey = std::make_unique<SurveyData>();
-    ReadDataSheet(*survey, Bytes(file), ReadPath::Framework);
-    return Cp932ToUtf8(survey->heading[heading::kSurveyName1]);
 }
 
 FieldText Field(const CVoskDoc* doc, int field) { return doc ? doc->Survey().heading[field] : FieldText("<none>"); }
@@ -381,7 +373,7 @@ private slots:
         QCOMPARE(frame.windowTitle(), QString("site.vks* \u2013 K-2b.vkr \u2013 Vosk"));
         frame.Action(command::kSaveAll)->trigger();
         QVERIFY(Bytes(site).find("sheet=K-2b.vkr\r\nat=10\r\n") != std::string::npos);
-        QCOMPARE(SurveyNameOf(folder + "/K-2b.vkr"), std::string("二番目だけ"));
+        QCOMPARE(SurveyNameIn(folder + "/K-2b.vkr"), std::string("二番目だけ"));
     }
 
     // 編集 → 元に戻す follows the point shown: undoing on one point leaves

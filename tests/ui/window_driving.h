@@ -1,7 +1,7 @@
 #pragma once
 // Driving the window as a user does, for the window tests: the program
 // started on a file, the file dialogs answered from a list, a heading field
-// typed through the heading dialog.
+// typed through the heading dialog, and what a file holds afterwards.
 
 #include <QAction>
 #include <QApplication>
@@ -9,17 +9,36 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/command_table.h"
 #include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/vosk_app.h"
+#include "platform/cp932.h"
+#include "platform/file_io.h"
+#include "survey/data_sheet.h"
+#include "survey/survey_data.h"
 #include "tests/ui/modal_closer.h"
 #include "ui/entry/heading_dlg.h"
 #include "ui/widgets/dialog_support.h"
 
 namespace vosk::test {
+
+// The bytes of a file, "<missing>" when it cannot be read.
+inline std::string Bytes(const QString& path) {
+    return ReadFileBytes(std::filesystem::path(path.toStdU16String())).value_or("<missing>");
+}
+
+// The survey name (UTF-8) of the data sheet `file` as it is on disk.
+inline std::string SurveyNameIn(const QString& file) {
+    auto survey = std::make_unique<SurveyData>();
+    ReadDataSheet(*survey, Bytes(file), ReadPath::Framework);
+    return Cp932ToUtf8(survey->heading[heading::kSurveyName1]);
+}
 
 // Starts the window as the program does, on `file` or on nothing.
 inline bool Start(CVoskApp& app, const QString& file = QString()) {
